@@ -699,53 +699,53 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>ButtonModeFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="170"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="195"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="172"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="173"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="174"/>
         <source>Reset &amp;all</source>
         <translation>&amp;Tout réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="233"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="234"/>
         <source>Single</source>
         <translation>Simple</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="235"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="236"/>
         <source>Dual</source>
         <translation>Double</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="238"/>
         <source>MULTI (RST)</source>
         <translation>MULTI (RST)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="238"/>
         <source>Multi</source>
         <translation>Multi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="301"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="302"/>
         <source>Reset this button mode to factory default?</source>
         <translation>Remettre le mode de ce bouton aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="310"/>
         <source>Reset all button modes to factory defaults?</source>
         <translation>Remettre le mode de tous les boutons aux réglages d&apos;usine&#xa0;?</translation>
     </message>
@@ -765,32 +765,32 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="28"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
         <source>Line %d of the palette file: %s</source>
         <translation>Ligne %d du fichier de palette&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="42"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="44"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
         <translation>«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="111"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>une entrée de palette a %d champs séparés par «&#xa0;;&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="33"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="35"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>la palette n&apos;a pas d&apos;entrée «&#xa0;%s&#xa0;» (elle en a %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="183"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Ce fichier n&apos;est pas un fichier de palette&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
@@ -863,27 +863,27 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>ColorTimerPage</name>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="37"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="90"/>
         <source>This is the duration for the timer of &quot;set color&quot; actions on this module (eg. 1704, 1804, 1809, etc.)</source>
         <translation>Durée de la minuterie des actions «&#xa0;régler la couleur&#xa0;» sur ce module (p. ex. 1704, 1804, 1809, etc.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="43"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>sec.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="83"/>
         <source>Module has no colour timer</source>
         <translation>Le module n&apos;a pas de minuterie de couleur</translation>
     </message>
@@ -1329,22 +1329,22 @@ Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la 
 <context>
     <name>ConfigFormBlindV2</name>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="62"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="108"/>
         <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
         <translation>Réglage fin de la position à 50&#xa0;% par la temporisation de déroulement&#xa0;: temps nécessaire au volet pour sortir du caisson.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="64"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="116"/>
         <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
         <translation>Réglage fin de la position à 50&#xa0;% par la temporisation de tassement&#xa0;: temps entre le contact avec l&apos;appui de fenêtre et le tassement complet.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="67"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="54"/>
         <source>Activated</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="69"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="128"/>
         <source>This option is only available in firmware version 1809 and higher. <byte value="xd"/>
 <byte value="xd"/>
 To update the firmware, connect to the bus and select Tools &gt; Firmware updates.</source>
@@ -1353,64 +1353,64 @@ To update the firmware, connect to the bus and select Tools &gt; Firmware update
 Pour mettre à jour le firmware, connectez-vous au bus et choisissez Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="76"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
         <source>The time the blind needs to completly roll up or down.</source>
         <translation>Temps nécessaire au volet pour monter ou descendre complètement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="83"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="94"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
         <source>Blind:</source>
         <translation>Volet&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="88"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="97"/>
         <source>Total timeout</source>
         <translation>Durée totale de course</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="103"/>
         <source>Calibrate</source>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
         <source>Unwind delay</source>
         <translation>Temporisation de déroulement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="77"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="110"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="118"/>
         <source>sec.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="114"/>
         <source>Collapse delay</source>
         <translation>Temporisation de tassement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="98"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="120"/>
         <source>Slats mode</source>
         <translation>Mode lames</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="126"/>
         <source>In slats mode a short press stops the motor as soon as the button is released; after a press longer than the long-pressed duration the motor runs on to the end.</source>
         <translation>En mode lames, un appui court arrête le moteur dès que le bouton est relâché&#xa0;; après un appui plus long que la durée de l&apos;appui long, le moteur va jusqu&apos;en fin de course.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="105"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="73"/>
         <source>Long pressed duration</source>
         <translation>Durée de l&apos;appui long</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="178"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="156"/>
         <source>Currently there are “Go to position” actions configured for this blind. These are incompatible with slats mode.<byte value="xd"/>
 <byte value="xd"/>
 Are you sure you want to enable slats mode?<byte value="xd"/>
@@ -1471,42 +1471,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
@@ -1514,127 +1514,127 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 <context>
     <name>ConfigFormDC</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="66"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="104"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
         <source>Dim speed</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="105"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
         <source>Slow (8s)</source>
         <translation>Lente (8 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="138"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="137"/>
         <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
         <translation>Ne cochez cette case que si d&apos;autres canaux de variateur (esclaves) suivent ce canal de variateur (maître) avec l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="140"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
         <translation>«&#xa0;213. Esclave (suit la commande)&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
         <translation>Pour les esclaves, laissez-la décochée. Seul le maître doit avoir cette option cochée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="162"/>
         <source>Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used with KMQ68.</source>
         <translation>Modifiez cette valeur si la lampe ne fonctionne pas (correctement) aux faibles niveaux de variation. Minimum 0,5 V avec le KMQ68.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
         <source>Volts</source>
         <translation>Volts</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
         <source>Minimum control voltage:</source>
         <translation>Tension de commande minimale&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="167"/>
         <source>Linear</source>
         <translation>Linéaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
         <source>Logarithmic (LED)</source>
         <translation>Logarithmique (LED)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Selecting the dim curve is only supported for modules of build 1219 or higher.</source>
         <translation>Le choix de la courbe de variation n&apos;est pris en charge que par les modules de build 1219 ou plus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="175"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
         <source>0V to 10V dimmer</source>
         <translation>Variateur 0 V à 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="176"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
         <source>1V to 10V dimmer</source>
         <translation>Variateur 1 V à 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="177"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
         <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="178"/>
         <source>Fast (default - 4s)</source>
         <translation>Rapide (par défaut - 4 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="186"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
         <source>Minimum control voltage</source>
         <translation>Tension de commande minimale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="197"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="193"/>
         <source>Dim curve</source>
         <translation>Courbe de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="203"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="199"/>
         <source>Operation</source>
         <translation>Fonctionnement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="277"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="284"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="280"/>
         <source>Start delay:</source>
         <translation>Temporisation au démarrage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="286"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
         <source>Switch off delay:</source>
         <translation>Temporisation à l&apos;arrêt&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="269"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="265"/>
         <source>Delays:</source>
         <translation>Temporisations&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="285"/>
         <source>In case a relay is used to switch on the power supply, the start delay allows the power supply to be fully activated before dimming. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
@@ -1643,7 +1643,7 @@ In other words: when dimming up from 0% first the relay will be switched on, and
 Autrement dit&#xa0;: en augmentant l&apos;intensité depuis 0&#xa0;%, le relais est d&apos;abord enclenché, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="293"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
         <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
@@ -1652,32 +1652,32 @@ In other words: when dimming to 0%, the relay will only be switched off after th
 Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est coupé qu&apos;une fois la «&#xa0;temporisation à l&apos;arrêt&#xa0;» écoulée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="321"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
         <source>Multi Step Presets</source>
         <translation>Préréglages multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="328"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="324"/>
         <source>Delays</source>
         <translation>Temporisations</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
         <source>Is master if configured as master/slave</source>
         <translation>Est maître en configuration maître/esclave</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="330"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="333"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
         <source>Dimmer %d</source>
         <translation>Variateur %d</translation>
     </message>
@@ -1685,52 +1685,52 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormDimmerV2</name>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="230"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="235"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="236"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="205"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="245"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="210"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="246"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="216"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="247"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="222"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="247"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="224"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="248"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="228"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="248"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="230"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="256"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="195"/>
         <source>Config</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="257"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="196"/>
         <source>Multi-step dimmer</source>
         <translation>Variateur multi-pas</translation>
     </message>
@@ -1738,63 +1738,63 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="39"/>
         <source>Normal operation</source>
         <translation>Fonctionnement normal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="47"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="40"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Enable sensor feedback</source>
         <translation>Activer le témoin du capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="51"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>La touche 4 fonctionne comme les autres touches (elle exécute les actions qui lui sont liées) (par défaut).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="50"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet «&#xa0;Éclairage&#xa0;», vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
         <source>Temperature sensor feedback</source>
         <translation>Témoin de la sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="123"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="112"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="113"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="133"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="122"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="123"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <source>Local control</source>
         <translation>Touches locales</translation>
     </message>
@@ -1870,24 +1870,32 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>Button &amp;mode</source>
         <translation>Mode &amp;bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
-        <source>&amp;Counters</source>
-        <translation>&amp;Compteurs</translation>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="74"/>
+        <source>Counters</source>
+        <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="75"/>
+        <source>NO/NC</source>
+        <translation>NO/NF</translation>
+    </message>
+    <message>
+        <source>&amp;Counters</source>
+        <translation type="vanished">&amp;Compteurs</translation>
+    </message>
+    <message>
         <source>&amp;NO/NC</source>
-        <translation>&amp;NO/NF</translation>
+        <translation type="vanished">&amp;NO/NF</translation>
     </message>
 </context>
 <context>
@@ -2066,7 +2074,7 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
         <translation>Séquence de touches&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
         <source>You can program the keypad by using combinations of key inputs. Select the programming type in the combobox below.<byte value="xd"/>
 <byte value="xd"/>
 After programming you should always exit the programming mode to avoid data loss.</source>
@@ -2075,27 +2083,27 @@ After programming you should always exit the programming mode to avoid data loss
 Après la programmation, quittez toujours le mode programmation pour éviter de perdre des données.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Enter programming mode</source>
         <translation>Entrer en mode programmation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Exit programming mode</source>
         <translation>Quitter le mode programmation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="113"/>
         <source>Change master code</source>
         <translation>Changer le code maître</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="113"/>
         <source>User code &amp; cards for output 1/2</source>
         <translation>Code utilisateur &amp; badges pour la sortie 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="120"/>
         <source>To start programming, you must first enter the programming mode. <byte value="xd"/>
 Enter your master code below to generate the code.<byte value="xd"/>
 <byte value="xd"/>
@@ -2106,114 +2114,114 @@ Saisissez votre code maître ci-dessous pour générer le code.<byte value="xd"/
 Si vous programmez le clavier pour la première fois, le code par défaut est «&#xa0;4827&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="123"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="124"/>
         <source>Master code:</source>
         <translation>Code maître&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="127"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="128"/>
         <source>Exiting programming mode is always necessary after programming to avoid data loss.</source>
         <translation>Après la programmation, il faut toujours quitter le mode programmation pour éviter de perdre des données.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="133"/>
         <source>New master code:</source>
         <translation>Nouveau code maître&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="135"/>
         <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd"/>
 The code should be between 4 and 8 digits long.</source>
         <translation>Nous conseillons de changer le code maître au plus vite. Ce code est nécessaire pour entrer en mode programmation.<byte value="xd"/>
 Le code doit compter de 4 à 8 chiffres.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
         <source>Add or remove users to output 1/2</source>
         <translation>Ajouter ou retirer des utilisateurs de la sortie 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
         <source>Cards only (125kHz Proximity EM Card)</source>
         <translation>Badges uniquement (badge de proximité EM 125 kHz)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
         <source>User codes only (4-8 digits)</source>
         <translation>Codes utilisateur uniquement (4-8 chiffres)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
         <source>Card + Secondary user code</source>
         <translation>Badge + code utilisateur secondaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
         <source>Card + Common user code</source>
         <translation>Badge + code utilisateur commun</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
         <source>Delete cards/codes</source>
         <translation>Supprimer des badges/codes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Clear all</source>
         <translation>Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>Group 1 (1000 user codes)</source>
         <translation>Groupe 1 (1000 codes utilisateur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>Group 2 (100 user codes)</source>
         <translation>Groupe 2 (100 codes utilisateur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
         <source>User ID:</source>
         <translation>ID utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
         <source>User code:</source>
         <translation>Code utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
         <source>Media:</source>
         <translation>Support&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="150"/>
         <source>Group:</source>
         <translation>Groupe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="269"/>
         <source>Keypad programming code generator</source>
         <translation>Générateur de codes de programmation du clavier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
         <source>User group %1:</source>
         <translation>Groupe d&apos;utilisateurs %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="280"/>
         <source>Tamper alarm:</source>
         <translation>Alarme d&apos;autoprotection&#xa0;:</translation>
     </message>
@@ -2221,72 +2229,72 @@ Le code doit compter de 4 à 8 chiffres.</translation>
 <context>
     <name>ConfigFormMETEO</name>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="57"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="59"/>
         <source>Calibration value:</source>
         <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="85"/>
         <source>Please connect to the bus and scan the module to display the current status</source>
         <translation>Connectez-vous au bus et scannez le module pour afficher l&apos;état actuel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="89"/>
         <source>&amp;Reset min/max</source>
         <translation>&amp;Réinitialiser min/max</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Outdoor temp.</source>
         <translation>Temp. extérieure</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Illuminance</source>
         <translation>Éclairement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Wind speed</source>
         <translation>Vitesse du vent</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="99"/>
         <source>Rainfall</source>
         <translation>Précipitations</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="119"/>
         <source>Maximum:</source>
         <translation>Maximum&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="121"/>
         <source>Minimum:</source>
         <translation>Minimum&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="126"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="127"/>
         <source>All values are approximate</source>
         <translation>Toutes les valeurs sont approximatives</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="206"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
@@ -2302,52 +2310,52 @@ Le code doit compter de 4 à 8 chiffres.</translation>
 <context>
     <name>ConfigFormPB_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="88"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
         <source>Common anode (default)</source>
         <translation>Anode commune (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="89"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
         <source>Common cathode</source>
         <translation>Cathode commune</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="92"/>
         <source>pushbutton interface (default)</source>
         <translation>interface pour boutons-poussoirs (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="93"/>
         <source>I/O (input/output) module*</source>
         <translation>module d&apos;E/S (entrées/sorties)*</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="105"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="106"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="108"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="110"/>
         <source>Here you can adjust how the LED driver is configured, if the LED&apos;s are not lighting up, try changing the value.<byte value="xd"/>
 <byte value="xd"/>
 Requires the module to be configured as a pushbutton interface (default - see Advanced).</source>
@@ -2356,17 +2364,17 @@ Requires the module to be configured as a pushbutton interface (default - see Ad
 Le module doit être configuré comme interface de boutons-poussoirs (par défaut - voir Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="113"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
         <source>LED mode</source>
         <translation>Mode LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="117"/>
         <source>Use KMQ56 as</source>
         <translation>Utiliser le KMQ56 comme</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="116"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="118"/>
         <source>* Use this option only if you want to use the KMQ56 open collector outputs to control a third party I/O device. <byte value="xd"/>
 <byte value="xd"/>
 This will make the 4 LED outputs available in the navigation pane as output channels.<byte value="xd"/>
@@ -2385,7 +2393,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 - résistance série intégrée 1,5 kOhm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="121"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="123"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -2473,140 +2481,140 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="284"/>
         <source>Day</source>
         <translation>Jour</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="284"/>
         <source>Time</source>
         <translation>Heure</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="144"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="145"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="158"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="146"/>
         <source>Reset &amp;All</source>
         <translation>Tout réi&amp;nitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="244"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="245"/>
         <source>Enable backlight timers</source>
         <translation>Activer les minuteries du rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="200"/>
         <source>LCD Page %1</source>
         <translation>Page LCD %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="203"/>
         <source>Line %1:</source>
         <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="151"/>
         <source>LCD Display</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
         <source>Select which buttons have timers enabled:</source>
         <translation>Choisissez les boutons dont les minuteries sont activées&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="168"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
         <source>Clear &amp;All</source>
         <translation>&amp;Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="185"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="173"/>
         <source>Timers</source>
         <translation>Minuteries</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="240"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
         <source>LCD Backlight</source>
         <translation>Rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="242"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="270"/>
         <source>Value:</source>
         <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="251"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="252"/>
         <source>Set to</source>
         <translation>Régler sur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="87"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="89"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="262"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
         <source>Contrast</source>
         <translation>Contraste</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="264"/>
         <source>Changes in contrast will only become visible when you power up your module</source>
         <translation>Une modification du contraste n&apos;est visible qu&apos;après la remise sous tension du module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="130"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="118"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="132"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="120"/>
         <source>max.</source>
         <translation>max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="268"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
         <source>Button backlight</source>
         <translation>Rétroéclairage des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="193"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
         <source>Backlight/Contrast</source>
         <translation>Rétroéclairage/contraste</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="135"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="123"/>
         <source>Contrast setting: %1/%2</source>
         <translation>Réglage du contraste&#xa0;: %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="351"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="352"/>
         <source>Are you sure you want to reset this timer?</source>
         <translation>Voulez-vous vraiment réinitialiser cette minuterie&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="360"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="361"/>
         <source>Reset all timers to their default value?</source>
         <translation>Réinitialiser toutes les minuteries à leur valeur par défaut&#xa0;?</translation>
     </message>
@@ -2619,96 +2627,96 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormPIR</name>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="55"/>
         <source>Low alarm:</source>
         <translation>Alarme basse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
         <source>High alarm:</source>
         <translation>Alarme haute&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="58"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
         <source>Calibration offset:</source>
         <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="84"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="95"/>
         <source>Motion sensitivity</source>
         <translation>Sensibilité de détection</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="89"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="97"/>
         <source>High sensitivity</source>
         <translation>Sensibilité élevée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="90"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="98"/>
         <source>Medium sensitivity (default)</source>
         <translation>Sensibilité moyenne (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="99"/>
         <source>Low sensitivity</source>
         <translation>Sensibilité faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="124"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="143"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="125"/>
         <source>Motion (light dependent)</source>
         <translation>Mouvement (selon la luminosité)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="133"/>
         <source>Motion 1</source>
         <translation>Mouvement 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="133"/>
         <source>Motion 1 (LD)</source>
         <translation>Mouvement 1 (selon lum.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="135"/>
         <source>Motion 2</source>
         <translation>Mouvement 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="135"/>
         <source>Motion 2 (LD)</source>
         <translation>Mouvement 2 (selon lum.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="291"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="195"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="273"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="227"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="307"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="209"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="289"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="236"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="218"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="308"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="250"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="322"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="232"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="304"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="256"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="238"/>
         <source>&amp;Help</source>
         <translation>Ai&amp;de</translation>
     </message>
@@ -2716,7 +2724,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ05</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="71"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -2724,97 +2732,97 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ06_20</name>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="68"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="70"/>
         <source>RGB</source>
         <translation>RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="90"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="84"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="106"/>
         <source>Use this module with 4 dimmer channels</source>
         <translation>Utiliser ce module avec 4 canaux de variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="108"/>
         <source>Use this module with 1 rgb channel and 1 dimmer channel</source>
         <translation>Utiliser ce module avec 1 canal RGB et 1 canal de variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="109"/>
         <source>Dimmer channels 1, 2 and 3 will be merged into 1 rgb channel</source>
         <translation>Les canaux de variateur 1, 2 et 3 sont regroupés en 1 canal RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="110"/>
         <source>The order of connection is Red, Green, Blue</source>
         <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="111"/>
         <source>Use this module with 1 rgbw channel</source>
         <translation>Utiliser ce module avec 1 canal RGBW</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
         <source>Dimmer channels 1, 2, 3 and 4 will be merged into 1 rgbw channel</source>
         <translation>Les canaux de variateur 1, 2, 3 et 4 sont regroupés en 1 canal RGBW</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="113"/>
         <source>The order of connection is Red, Green, Blue, White</source>
         <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu, blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="127"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="121"/>
         <source>Additional rgb and rgbw modes are only</source>
         <translation>Les modes RGB et RGBW supplémentaires ne sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="128"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="122"/>
         <source> available in firmware version 2518 and onwards</source>
         <translation> disponibles qu&apos;à partir du build 2518 du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="137"/>
         <source>Config</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="141"/>
         <source>The &quot;0215 Multi step dimmer&quot; action lets you cycle through a list of colors one by one each time. </source>
         <translation>L&apos;action «&#xa0;0215 Variateur multi-pas&#xa0;» permet de parcourir une liste de couleurs, une couleur à la fois. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="144"/>
         <source>Each press moves to the next color until color &quot;Off&quot; is found, the light will turn off, next press will reinitiate the multi step dimmer. </source>
         <translation>Chaque appui passe à la couleur suivante&#xa0;; à la couleur «&#xa0;Éteint&#xa0;», la lumière s&apos;éteint et l&apos;appui suivant relance le variateur multi-pas. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="155"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="149"/>
         <source>Scenes</source>
         <translation>Ambiances</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="165"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="163"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="167"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
@@ -2824,32 +2832,32 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="181"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="185"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="187"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="201"/>
         <source>Dimmer</source>
         <translation>Variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="245"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="243"/>
         <source>Changing the mode resets the color palette to the factory colors; your changes to it are lost. Change the mode?</source>
         <translation>Changer de mode rétablit les couleurs d&apos;usine de la palette&#xa0;; vos modifications de la palette sont perdues. Changer de mode&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="299"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="292"/>
         <source>The channels this mode does not use lose their actions. Save?</source>
         <translation>Les canaux que ce mode n&apos;utilise pas perdent leurs actions. Enregistrer&#xa0;?</translation>
     </message>
@@ -2857,42 +2865,42 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ13</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="46"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="41"/>
         <source>Button 1:</source>
         <translation>Bouton 1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="42"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="43"/>
         <source>Long pressed time:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="43"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="44"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="44"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="45"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="61"/>
         <source>Button</source>
         <translation>Bouton</translation>
     </message>
@@ -2900,72 +2908,72 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ21</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="354"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="352"/>
         <source>Inductive mode</source>
         <translation>Mode inductif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
         <source>Resistive mode</source>
         <translation>Mode résistif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="357"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
         <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="361"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
         <source>Fast (4s - default)</source>
         <translation>Rapide (4 s - par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="368"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="366"/>
         <source>Operation:</source>
         <translation>Fonctionnement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="371"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="369"/>
         <source>Dimmer suitable for lamps connected using a conventional transformer (block, toroid).</source>
         <translation>Variateur pour lampes alimentées par un transformateur classique (bloc, torique).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="374"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="372"/>
         <source>Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with leading edge phase control.</source>
         <translation>Variateur pour lampes halogènes, certaines lampes LED dimmables et certains transformateurs électroniques, à commande par début de phase.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="378"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="376"/>
         <source>Minimal dimming value</source>
         <translation>Niveau de variation minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="381"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="379"/>
         <source>Minimal dimming value:</source>
         <translation>Niveau de variation minimal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="387"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="385"/>
         <source>Increase this value if the lamp does not work (correctly) at low dimming values.</source>
         <translation>Augmentez cette valeur si la lampe ne fonctionne pas (correctement) aux faibles niveaux de variation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="446"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="444"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="447"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
         <source>Multi step presets</source>
         <translation>Préréglages multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="452"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="450"/>
         <source>Is master in a master/slave configuration (follow)</source>
         <translation>Est maître en configuration maître/esclave (suivre)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="453"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -3029,7 +3037,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="179"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
@@ -3059,114 +3067,114 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="157"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="181"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="176"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="177"/>
         <source>Light dependent motion</source>
         <translation>Mouvement selon la luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="178"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="180"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="192"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="189"/>
         <source>Output</source>
         <translation>Sortie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
         <source>Is activated when</source>
         <translation>S&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="222"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="219"/>
         <source>during at least</source>
         <translation>pendant au moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
         <source>and will stay active for</source>
         <translation>et reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
         <source>Is deactivated when</source>
         <translation>Se désactive quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="231"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="228"/>
         <source>Current light value</source>
         <translation>Luminosité actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="233"/>
         <source>Value:</source>
         <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="239"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
         <source>0 = light</source>
         <translation>0 = clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="237"/>
         <source>1023 = dark</source>
         <translation>1023 = sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="260"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>High sensitivity</source>
         <translation>Sensibilité élevée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="258"/>
         <source>Medium sensitivity (default)</source>
         <translation>Sensibilité moyenne (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="259"/>
         <source>Low sensitivity</source>
         <translation>Sensibilité faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="269"/>
         <source>value is higher than</source>
         <translation>la valeur est supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="269"/>
         <source>value is lower than</source>
         <translation>la valeur est inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="332"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="324"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="333"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="325"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
@@ -3278,62 +3286,62 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ47</name>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="36"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="37"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Reaction time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
         <source>Button 1:</source>
         <translation>Bouton 1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
         <source>Button 2:</source>
         <translation>Bouton 2&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
         <source>Virtual button 1</source>
         <translation>Bouton virtuel 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
         <source>Virtual button 2</source>
         <translation>Bouton virtuel 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="48"/>
         <source>Immediately</source>
         <translation>Immédiatement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="48"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="56"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="106"/>
         <source>Virtual buttons</source>
         <translation>Boutons virtuels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="109"/>
         <source>Motion 1</source>
         <translation>Mouvement 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="109"/>
         <source>Motion 2</source>
         <translation>Mouvement 2</translation>
     </message>
@@ -3341,50 +3349,48 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ54</name>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="39"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="125"/>
         <source>Timezone</source>
         <translation>Fuseau horaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="40"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="124"/>
         <source>The offset from UTC without DST</source>
         <translation>Le décalage par rapport à l&apos;UTC sans l&apos;heure d&apos;été</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="42"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="130"/>
         <source>The DST offset of your timezone</source>
         <translation>Le décalage d&apos;heure d&apos;été de votre fuseau horaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="136"/>
         <source>Enable</source>
         <translation>Activer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="141"/>
         <source>For timezone settings, use the Sarnik webapp.</source>
         <translation>Pour les paramètres du fuseau horaire, utilisez l&apos;application web Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="76"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="78"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="62"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="132"/>
         <source>DST Offset</source>
         <translation>Décalage heure d&apos;été</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="115"/>
         <source>Module name:</source>
         <translation>Nom du module&#xa0;:</translation>
     </message>
@@ -3392,32 +3398,32 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ58_20</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="498"/>
         <source>Channel %1</source>
         <translation>Canal %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="503"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="500"/>
         <source>Config</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="504"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
         <source>Multi-step dimmer</source>
         <translation>Variateur multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="521"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="519"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="526"/>
         <source>Minimum dim voltage</source>
         <translation>Tension de variation minimale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="528"/>
         <source>V</source>
         <translation>V</translation>
     </message>
@@ -3427,32 +3433,32 @@ Chaque module peut contenir 38 conditions max.</translation>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="535"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="544"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="546"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="541"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="550"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="541"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="552"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="549"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="556"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
@@ -3460,22 +3466,22 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Inputs</source>
         <translation>Entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="84"/>
         <source>Counters</source>
         <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="85"/>
         <source>NO / NC</source>
         <translation>NO / NF</translation>
     </message>
@@ -3654,19 +3660,21 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <name>ConfigFormQ77_20</name>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="49"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU 1</source>
         <translation>Alimentation 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="50"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU 2</source>
         <translation>Alimentation 2</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="51"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU out</source>
         <translation>Sortie alimentation</translation>
     </message>
@@ -3701,106 +3709,106 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
         <translation>Secours</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>PSU</source>
         <translation>Alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Condition</source>
         <translation>Condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="130"/>
         <source>&amp;Name</source>
         <translation>&amp;Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="131"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="155"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="180"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="155"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="180"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="243"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="233"/>
         <source>Connect to the bus to display the status</source>
         <translation>Connectez-vous au bus pour afficher l&apos;état</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="98"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Réglez les caractéristiques de l&apos;alimentation pour que les pourcentages de charge soient corrects</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Voltage</source>
         <translation>Tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Wattage</source>
         <translation>Puissance</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="252"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="254"/>
         <source>Operation time</source>
         <translation>Durée de fonctionnement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="256"/>
         <source>hours</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Load percentage</source>
         <translation>Pourcentage de charge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Amperage</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="280"/>
         <source>Setup</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="281"/>
         <source>Reporting</source>
         <translation>Rapports</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="292"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
@@ -3893,7 +3901,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="175"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -3901,7 +3909,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="183"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="185"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -3909,168 +3917,168 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="75"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
         <source>Show</source>
         <translation>Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
         <source>Show the PIN code</source>
         <translation>Afficher le code PIN</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="77"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="58"/>
         <source>Security</source>
         <translation>Sécurité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>PIN Code:</source>
         <translation>Code PIN&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
         <source>Temperature unit:</source>
         <translation>Unité de température&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
         <source>Language</source>
         <translation>Langue</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
         <source>Battery</source>
         <translation>Pile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="70"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="71"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="72"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
         <source>Contrast:</source>
         <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
         <source>LCD Backlight Timer</source>
         <translation>Minuterie du rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="114"/>
         <source>Set backlight to: </source>
         <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="117"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="191"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="190"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée sur l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="232"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
         <source>Alarm 1 enabled</source>
         <translation>Alarme horaire 1 activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="219"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Ces alarmes horaires peuvent servir d&apos;heures relatives pour les étapes de programme. Les modifications d&apos;un groupe d&apos;alarmes horaires s&apos;appliquent à chaque membre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="239"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="215"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="217"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
         <source>LCD Screen</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
         <source>Clock</source>
         <translation>Horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
         <source>Alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
@@ -4078,189 +4086,189 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormTS</name>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="72"/>
         <source>Sensor name:</source>
         <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="51"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="75"/>
         <source>Heater</source>
         <translation>Chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="85"/>
         <source>Comfort:</source>
         <translation>Confort&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="86"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="87"/>
         <source>Night:</source>
         <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="88"/>
         <source>Safe:</source>
         <translation>Protection&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="76"/>
         <source>Cooler</source>
         <translation>Refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="85"/>
         <source>III:</source>
         <translation>III&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="86"/>
         <source>II:</source>
         <translation>II&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="87"/>
         <source>I:</source>
         <translation>I&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="88"/>
         <source>Standby:</source>
         <translation>Veille&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="128"/>
         <source>Activates the min alarm output when the temperature drops below this value</source>
         <translation>Active la sortie d&apos;alarme min. quand la température descend sous cette valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="130"/>
         <source>Activates the max alarm output when temperature gets higher than this value</source>
         <translation>Active la sortie d&apos;alarme max. quand la température dépasse cette valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Cette valeur fixe l&apos;écart de température admis avant l&apos;activation de la sortie boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="147"/>
         <source>This value is added to the measured temperature for calibration purposes.</source>
         <translation>Cette valeur est ajoutée à la température mesurée pour l&apos;étalonnage.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
         <source>Enable for heater channel</source>
         <translation>Activer pour le canal de chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
         <source>Enable for pump channel</source>
         <translation>Activer pour le canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
         <source>This delay prevents the temperature channels from switching in case of brief temperature changes (eg. a door that opens during a few seconds next to the sensor). <byte value="xd"/>
 After each change in state (closing or opening of a temperature channel) the temperature sensor will refrain from taking action during the min. switching time.</source>
         <translation>Cette temporisation empêche les canaux de température de commuter lors de brèves variations de température (p. ex. une porte ouverte quelques secondes près du capteur). <byte value="xd"/>
 Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de température), la sonde de température n&apos;agit plus pendant le temps de commutation min.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="133"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
         <source>Alarm thresholds</source>
         <translation>Seuils d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="127"/>
         <source>Low:</source>
         <translation>Bas&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="129"/>
         <source>High:</source>
         <translation>Haut&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="131"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="132"/>
         <source>Hysteresis:</source>
         <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="134"/>
         <source>Boost heater diff.:</source>
         <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
         <source>Min. switching time:</source>
         <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
         <source>Calibration value:</source>
         <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
         <source>Safeguards</source>
         <translation>Fonctions antiblocage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="151"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Activer les canaux de température contre le grippage (1 fois par jour pendant 1 minute)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="155"/>
         <source>Temporary mode</source>
         <translation>Mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="160"/>
         <source>Days:</source>
         <translation>Jours&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="161"/>
         <source>Hours:</source>
         <translation>Heures&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="154"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="162"/>
         <source>Minutes:</source>
         <translation>Minutes&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="190"/>
         <source>Differential sensor</source>
         <translation>Capteur différentiel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="195"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="199"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="200"/>
         <source>Communication</source>
         <translation>Communication</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="201"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -4268,24 +4276,24 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="79"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="80"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
     <message>
         <location filename="../forms/config/tabs/StandardTabs.cpp" line="29"/>
         <source>&amp;Overview</source>
-        <translation>Vue d&apos;&amp;ensemble</translation>
+        <translation>V&amp;ue d&apos;ensemble</translation>
     </message>
 </context>
 <context>
@@ -4490,194 +4498,194 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="67"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="62"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
         <source>High</source>
         <translation>Forte</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="82"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="104"/>
         <source>Load a bitmap from file</source>
         <translation>Charger une image depuis un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
         <source>Save bitmap to file</source>
         <translation>Enregistrer l&apos;image dans un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="109"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Open bitmap editor</source>
         <translation>Ouvrir l&apos;éditeur d&apos;images</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="238"/>
         <source>Long pressed time:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="241"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à toutes les touches de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="130"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="165"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="134"/>
         <source>LED backlight</source>
         <translation>Rétroéclairage LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="174"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="143"/>
         <source>&amp;Enable all</source>
         <translation>Tout ac&amp;tiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
         <source>&amp;Disable all</source>
         <translation>Tout &amp;désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
         <source>Intensity:</source>
         <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="152"/>
         <source>OLED intensity</source>
         <translation>Intensité OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="159"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="244"/>
         <source>Enable the infrared receiver</source>
         <translation>Activer le récepteur infrarouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="246"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="248"/>
         <source>Show the clock page</source>
         <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="201"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="252"/>
         <source>Menu language:</source>
         <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="168"/>
         <source>Last page visited</source>
         <translation>Dernière page consultée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
         <source>First page (default)</source>
         <translation>Première page (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
         <source>Energy counter</source>
         <translation>Compteur d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>La page de démarrage est la page active à la sortie de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="187"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="256"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>Utiliser la touche BAS pour passer au groupe d&apos;éléments suivant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="232"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="193"/>
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="305"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="393"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur les compteurs d&apos;énergie, mais aucun compteur d&apos;énergie n&apos;est défini. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="397"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="113"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
         <source>Save Bitmap</source>
         <translation>Enregistrer l&apos;image</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="113"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
         <source>Open bitmap</source>
         <translation>Ouvrir une image</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="125"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Fichiers bitmap (*.bmp)</translation>
     </message>
@@ -4717,38 +4725,39 @@ by all pushbuttons on this module</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="89"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="93"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
         <source>Calibration</source>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="127"/>
         <source>Button mode</source>
         <translation>Mode des touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="131"/>
         <source>Local control</source>
         <translation>Touches locales</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Analog sensors</source>
         <translation>Capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="303"/>
         <source>Button %1:</source>
         <translation>Touche %1&#xa0;:</translation>
     </message>
@@ -4756,107 +4765,107 @@ by all pushbuttons on this module</source>
 <context>
     <name>ConfigFrmOLED_V2</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="43"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="39"/>
         <source>Also show memo text</source>
         <translation>Afficher aussi le texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="44"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="40"/>
         <source>Swap page</source>
         <translation>Permuter la page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="45"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="41"/>
         <source>Dim screen</source>
         <translation>Assombrir l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="46"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="42"/>
         <source>Turn screen off</source>
         <translation>Éteindre l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="77"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="73"/>
         <source>Screensaver</source>
         <translation>Économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
         <source>Screensaver page:</source>
         <translation>Page de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="92"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="88"/>
         <source>Screensaver activation delay:</source>
         <translation>Temporisation de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="94"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="99"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="95"/>
         <source>Startup</source>
         <translation>Démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="116"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="117"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="118"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="119"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="120"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="121"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="114"/>
         <source>Italian</source>
         <translation>Italien</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="132"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est assombri ou éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="133"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="210"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="192"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="237"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="218"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="89"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="100"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
         <translation>L&apos;adresse de la page %s n&apos;est pas attribuée&#xa0;; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="95"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="106"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
@@ -4865,7 +4874,7 @@ Do you wish to continue?</source>
 Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="103"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -5203,174 +5212,174 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
 <context>
     <name>ConfigFrmQ19</name>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="150"/>
         <source>Visible</source>
         <translation>Visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="117"/>
         <source>&lt; &amp;Previous</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="119"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="140"/>
         <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="61"/>
         <source>&amp;Align</source>
         <translation>&amp;Aligner</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
         <source>Line %1:</source>
         <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="157"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
         <source>Push buttons</source>
         <translation>Touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="174"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="170"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="178"/>
         <source>Page %1/%2</source>
         <translation>Page %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="204"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="204"/>
         <source>ON/OFF</source>
         <translation>MARCHE/ARRÊT</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="206"/>
         <source>&amp;Toggle</source>
         <translation>&amp;Basculer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="207"/>
         <source>All &amp;on</source>
         <translation>Tout &amp;allumer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>All o&amp;ff</source>
         <translation>Tout é&amp;teindre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="220"/>
         <source>LCD backlight</source>
         <translation>Rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="222"/>
         <source>The backlight intensity will change to these values at the chosen times.</source>
         <translation>Aux heures choisies, l&apos;intensité du rétroéclairage passe à ces valeurs.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="225"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
         <source>Night:</source>
         <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="239"/>
         <source>LED backlight intensity:</source>
         <translation>Intensité du rétroéclairage LED&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
         <source>Automatically return to the first page</source>
         <translation>Revenir automatiquement à la première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="335"/>
         <source>Show the clock as the first page</source>
         <translation>Afficher l&apos;horloge en première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
         <source>Language:</source>
         <translation>Langue&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="349"/>
         <source>Long pressed delay:</source>
         <translation>Temporisation de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="352"/>
         <source>LED feedback intensity:</source>
         <translation>Intensité des LED témoins&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="359"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="360"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="361"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="362"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -5398,183 +5407,183 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="68"/>
         <source>Could not load bitmap %s!</source>
         <translation>Impossible de charger l&apos;image %s&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
         <source>Bitmap size should be 128x128!</source>
         <translation>L&apos;image doit faire 128x128&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="76"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
         <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel&#xa0;; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="90"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
         <source>Show memo text</source>
         <translation>Afficher le texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
         <source>Swap page</source>
         <translation>Permuter la page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="125"/>
         <source>Load a bitmap from file</source>
         <translation>Charger une image depuis un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="126"/>
         <source>Save bitmap to file</source>
         <translation>Enregistrer l&apos;image dans un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
         <source>Open bitmap editor</source>
         <translation>Ouvrir l&apos;éditeur d&apos;images</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
         <source>Long pressed time:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="177"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="244"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à toutes les touches de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="172"/>
         <source>LED backlight</source>
         <translation>Rétroéclairage LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="180"/>
         <source>&amp;Enable all</source>
         <translation>Tout &amp;activer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="181"/>
         <source>&amp;Disable all</source>
         <translation>Tout &amp;désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="217"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="84"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="76"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="189"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="78"/>
         <source>High</source>
         <translation>Forte</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="190"/>
         <source>Intensity:</source>
         <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
         <source>Show memo text when page is active</source>
         <translation>Afficher le texte mémo quand la page est active</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="249"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="241"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="250"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="242"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="287"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="274"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="318"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="48"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
         <source>navigate only through pages within the same group</source>
         <translation>naviguer uniquement entre les pages du même groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="52"/>
         <source>navigate through all pages regardless of groups</source>
         <translation>naviguer entre toutes les pages, quel que soit le groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="55"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="91"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="57"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="93"/>
         <source>Show the clock page</source>
         <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
         <source>Menu language:</source>
         <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="60"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="111"/>
         <source>Allow menu access</source>
         <translation>Autoriser l&apos;accès au menu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="160"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="110"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="165"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="56"/>
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="66"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
         <source>Top and bottom buttons</source>
         <translation>Touches du haut et du bas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="67"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="59"/>
         <source>Bottom left and bottom right buttons</source>
         <translation>Touches en bas à gauche et en bas à droite</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
         <source>The left and right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the top and bottom buttons.</source>
@@ -5583,7 +5592,7 @@ Here you can select the behaviour of the top and bottom buttons.</source>
 Choisissez ici le comportement des touches du haut et du bas.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="65"/>
         <source>The top left and top right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the bottom left and right buttons.</source>
@@ -5592,153 +5601,153 @@ Here you can select the behaviour of the bottom left and right buttons.</source>
 Choisissez ici le comportement des touches en bas à gauche et à droite.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="81"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
         <source>OLED intensity</source>
         <translation>Intensité OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="103"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="96"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="104"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="97"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="105"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="98"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="99"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="107"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="100"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="108"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="101"/>
         <source>Italian</source>
         <translation>Italien</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="136"/>
         <source>Turn screen off</source>
         <translation>Éteindre l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
         <source>Dim screen</source>
         <translation>Assombrir l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="134"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
         <source>no lights</source>
         <translation>aucun éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="140"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
         <translation>tout l&apos;éclairage (éclairage de fond, témoins et actions d&apos;éclairage 17xx-18xx)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="142"/>
         <source>only the following lights:</source>
         <translation>uniquement l&apos;éclairage suivant&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="138"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
         <source>Show only on specific pushbutton pages (setting on tab General)</source>
         <translation>Afficher uniquement sur certaines pages de boutons (réglage dans l&apos;onglet Général)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="140"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="145"/>
         <source>Show on all pushbutton pages and clock page (default)</source>
         <translation>Afficher sur toutes les pages de boutons et la page horloge (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="144"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="149"/>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
         <source>Screensaver</source>
         <translation>Économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
         <source>Screensaver is activated after</source>
         <translation>L&apos;économiseur d&apos;écran s&apos;active après</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="150"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="155"/>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="151"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="156"/>
         <source>Screensaver page</source>
         <translation>Page de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="163"/>
         <source>During screensaver, operate buttons immediately even when screen is dimmed/off</source>
         <translation>Pendant l&apos;économiseur d&apos;écran, actionner les touches immédiatement même si l&apos;écran est assombri/éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="163"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="168"/>
         <source>Edge lighting during screensaver</source>
         <translation>Éclairage latéral pendant l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="170"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="175"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with low priority</source>
         <translation>lumière des actions d&apos;éclairage (17xx et 18xx) de priorité basse</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="171"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="176"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with medium priority</source>
         <translation>lumière des actions d&apos;éclairage (17xx et 18xx) de priorité moyenne</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="172"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="177"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with high priority</source>
         <translation>lumière des actions d&apos;éclairage (17xx et 18xx) de priorité haute</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="182"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Memo text</source>
         <translation>Texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="198"/>
         <source>Blank</source>
         <translation>Vide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="198"/>
         <source>Vertical</source>
         <translation>Vertical</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="194"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="199"/>
         <source>Square</source>
         <translation>Carré</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="293"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="298"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="296"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="301"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Votre page de démarrage «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
@@ -5773,57 +5782,58 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="74"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="77"/>
         <source>Edge lighting</source>
         <translation>Éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="89"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="90"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
         <source>Local control</source>
         <translation>Touches locales</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="97"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="98"/>
         <source>Analog sensors</source>
         <translation>Capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="279"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="271"/>
         <source>Button %d:</source>
         <translation>Touche %d&#xa0;:</translation>
     </message>
@@ -6147,19 +6157,19 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
 <context>
     <name>DaliColorFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="85"/>
         <source>RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>RGBW (0,0,0,0) à (254,254,254,254) ou masqué (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="140"/>
         <source>&quot;%s&quot; is not a colour: type red, green, blue and white as four numbers separated by commas.<byte value="xd"/>
 RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas une couleur&#xa0;: tapez le rouge, le vert, le bleu et le blanc en quatre nombres séparés par des virgules.<byte value="xd"/>
 RGBW (0,0,0,0) à (254,254,254,254) ou masqué (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="155"/>
         <source>Here you can set different parameters for how a colour device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6186,23 +6196,23 @@ Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur 
 Pour masquer une couleur, donnez la valeur «&#xa0;255&#xa0;» à cette couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="205"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>Valeur de couleur RGBW pour les appareils DALI. De 0 à 255, où 255 indique qu&apos;une couleur est masquée. Une couleur masquée ne change pas à l&apos;activation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="174"/>
         <source>Power On colour</source>
         <translation>Couleur à la mise sous tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="177"/>
         <source>System Failure colour</source>
         <translation>Couleur en cas de défaillance</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="195"/>
         <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
         <translation>Niveaux d&apos;éclairage des ambiances [0..100&#xa0;%], couleur RGBW/MASQUE [0..254/255] </translation>
     </message>
@@ -6550,13 +6560,13 @@ Voulez-vous continuer&#xa0;?</translation>
 <context>
     <name>DaliLevelFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="100"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="264"/>
         <source>DALI Parameter</source>
         <translation>Paramètres DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="175"/>
         <source>Here you can set different parameters for how a dimmer device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6581,72 +6591,72 @@ Les niveaux lumineux évoluent de façon logarithmique, car l&apos;œil est plus
 Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="193"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="196"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="123"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="199"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="273"/>
         <source>Power On Level</source>
         <translation>Niveau à la mise sous tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="125"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="275"/>
         <source>System Failure Level</source>
         <translation>Niveau en cas de défaillance</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>0 to 90.5s</source>
         <translation>0 à 90,5 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>0 to 358 steps/s</source>
         <translation>0 à 358 pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
         <source>Scene Light Levels [0..100%], MASK</source>
         <translation>Niveaux lumineux des ambiances [0..100&#xa0;%], MASQUE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="211"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="252"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="285"/>
         <source>A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.<byte value="xd"/>
 A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level upon activation.</source>
         <translation>Une ambiance est un niveau lumineux prédéfini, activé par une action. Chaque appareil DALI possède 16 ambiances.<byte value="xd"/>
 Une ambiance peut aussi être masquée (case à cocher)&#xa0;: elle ne change alors pas le niveau lumineux lors de l&apos;activation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="232"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="265"/>
         <source>Here you can set different parameters for how a relay device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Power On level is the light level the device goes to when the DALI bus receives power.<byte value="xd"/>
@@ -6661,22 +6671,22 @@ Le niveau en cas de défaillance est le niveau lumineux que prend l&apos;apparei
 Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="251"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="285"/>
         <source>Scene Light Levels On, Off, MASK</source>
         <translation>Niveaux lumineux des ambiances allumé, éteint, MASQUE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="45"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="84"/>
         <source>Mask on/off</source>
         <translation>Masque activé/désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="69"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="86"/>
         <source>0 to 100%</source>
         <translation>0 à 100&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="81"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="88"/>
         <source>OFF or ON</source>
         <translation>ÉTEINT ou ALLUMÉ</translation>
     </message>
@@ -6684,47 +6694,47 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>DimmerPresetsDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="52"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
         <source>Rising</source>
         <translation>Croissant</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Dropping</source>
         <translation>Décroissant</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="55"/>
         <source>Toggle</source>
         <translation>Alterné (montée puis descente)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
         <source>Dimmer Presets Wizard</source>
         <translation>Assistant de préréglages du variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="63"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="64"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="68"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="69"/>
         <source>Generator</source>
         <translation>Générateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
         <source>Min.:</source>
         <translation>Min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
         <source>Max.:</source>
         <translation>Max.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="73"/>
         <source>Number of steps:</source>
         <translation>Nombre de pas&#xa0;:</translation>
     </message>
@@ -6781,62 +6791,70 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>InvertedFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="47"/>
         <source>Normally open (NO)</source>
         <translation>Normalement ouvert (NO)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="52"/>
         <source>Normally closed (NC)</source>
         <translation>Normalement fermé (NF)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="322"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="322"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="323"/>
         <source>&amp;NO</source>
-        <translation>N&amp;O</translation>
+        <translation type="vanished">N&amp;O</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="324"/>
         <source>N&amp;C</source>
-        <translation>&amp;NF</translation>
+        <translation type="vanished">&amp;NF</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="325"/>
+        <source>N&amp;O</source>
+        <translation>N&amp;O</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="326"/>
+        <source>&amp;NC</source>
+        <translation>&amp;NF</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="333"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
         <translation>Un ou plusieurs canaux ont leur temps de réaction sur «&#xa0;Désactivé&#xa0;» (voir l&apos;onglet «&#xa0;Général&#xa0;») et ne peuvent donc pas être modifiés</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
         <source>Normally open (default)</source>
         <translation>Normalement ouvert (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
         <source>Normally closed</source>
         <translation>Normalement fermé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
         <source>Normal usage</source>
         <translation>Utilisation normale</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="345"/>
         <source>Inverted</source>
         <translation>Inversé</translation>
     </message>
@@ -6877,52 +6895,52 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="80"/>
         <source>Preview</source>
         <translation>Aperçu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="83"/>
         <source>Color picker</source>
         <translation>Sélecteur de couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="85"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
         <source>White</source>
         <translation>Blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="98"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="99"/>
         <source>Color name</source>
         <translation>Nom de la couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="101"/>
         <source>Remark</source>
         <translation>Remarque</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="129"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
         <source>Red</source>
         <translation>Rouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
         <source>Green</source>
         <translation>Vert</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="132"/>
         <source>Blue</source>
         <translation>Bleu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="154"/>
         <source>Hex:</source>
         <translation>Hex&#xa0;:</translation>
     </message>
@@ -6930,104 +6948,104 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>LedEdgeColorPages</name>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Top</source>
         <translation>Haut</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Right</source>
         <translation>Droite</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="52"/>
         <source>Bottom</source>
         <translation>Bas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="52"/>
         <source>Left</source>
         <translation>Gauche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="86"/>
         <source>Invalid module for this form</source>
         <translation>Module non valide pour cette fenêtre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="98"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
         <translation>Attention&#xa0;: l&apos;éclairage latéral peut fausser la mesure de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="208"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
         <source>Copy to</source>
         <translation>Copier vers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="211"/>
         <source>Set ambient lighting</source>
         <translation>Régler l&apos;éclairage de fond</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="231"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="367"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="366"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="329"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
         <source>Show slow and fast feedback options (not recommended)</source>
         <translation>Afficher les options de témoin lent et rapide (déconseillé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
         <source>Pages</source>
         <translation>Pages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="348"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="348"/>
         <source>Slow blinking</source>
         <translation>Clignotement lent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
         <source>Fast blinking</source>
         <translation>Clignotement rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="402"/>
         <source>Same as continuous</source>
         <translation>Comme continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="490"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="489"/>
         <source>%d/%d</source>
         <translation>%d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="548"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="547"/>
         <source>All pages</source>
         <translation>Toutes les pages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="555"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="554"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
@@ -7227,32 +7245,32 @@ Clair</translation>
 <context>
     <name>MasterClockFrame</name>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="26"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="66"/>
         <source>Enabled</source>
         <translation>Activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="29"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="91"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée avec l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="37"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="64"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="86"/>
         <source>Update the time on the bus every day at</source>
         <translation>Mettre l&apos;heure à jour sur le bus chaque jour à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="82"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="84"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
@@ -7620,42 +7638,42 @@ les volets, etc. sur le même bouton-poussoir</translation>
 <context>
     <name>MultiStepDimmerFrame</name>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="40"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="41"/>
         <source>&amp;Add...</source>
         <translation>A&amp;jouter...</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="41"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="42"/>
         <source>&amp;Remove</source>
         <translation>&amp;Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="43"/>
         <source>Re&amp;place</source>
         <translation>Re&amp;mplacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="43"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="44"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="45"/>
         <source>Re&amp;set</source>
         <translation>Réi&amp;nitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="46"/>
         <source>&amp;Generate...</source>
         <translation>&amp;Générer...</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="50"/>
         <source>Value</source>
         <translation>Valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="55"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="56"/>
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 13 presets can be added.<byte value="xd"/>
@@ -7666,12 +7684,12 @@ Vous pouvez ajouter jusqu&apos;à 13 préréglages.<byte value="xd"/>
 Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="64"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="65"/>
         <source>Presets:</source>
         <translation>Préréglages&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="71"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="72"/>
         <source>Multi step presets:</source>
         <translation>Préréglages multi-pas&#xa0;:</translation>
     </message>
@@ -7897,191 +7915,189 @@ Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
 <context>
     <name>PanelThermostatPages</name>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="163"/>
         <source>Could not find temperature channel</source>
         <translation>Canal de température introuvable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="174"/>
         <source>For additional temperature settings you need to assign an address to the thermostat</source>
         <translation>Pour accéder aux autres réglages de température, attribuez une adresse au thermostat</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="192"/>
         <source>Sensor name:</source>
         <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="201"/>
         <source>Copy to</source>
         <translation>Copier vers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="225"/>
         <source>Heater</source>
         <translation>Chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>Range max.:</source>
         <translation>Plage max.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Comfort:</source>
         <translation>Confort&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Night:</source>
         <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="227"/>
         <source>Safe:</source>
         <translation>Protection&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="227"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="231"/>
         <source>Range min.:</source>
         <translation>Plage min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="229"/>
         <source>Cooler</source>
         <translation>Refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>III:</source>
         <translation>III&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>II:</source>
         <translation>II&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>I:</source>
         <translation>I&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>Standby:</source>
         <translation>Veille&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="235"/>
         <source>All values are in degrees celcius (°C)</source>
         <translation>Toutes les valeurs sont en degrés Celsius (°C)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Cette valeur détermine l&apos;écart de température admis avant l&apos;activation de la sortie boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="290"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="292"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="294"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="71"/>
         <source> sec.</source>
         <translation> s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="333"/>
         <source>Delay between closing of the heater channel and closing of the pump channel</source>
         <translation>Temporisation entre la fermeture du canal de chauffage et celle du canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="335"/>
         <source>Delay between opening of the heater channel and opening of the pump channel</source>
         <translation>Temporisation entre l&apos;ouverture du canal de chauffage et celle du canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="344"/>
         <source>Enable for heater channel</source>
         <translation>Activer pour le canal de chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="297"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="345"/>
         <source>Enable for pump channel</source>
         <translation>Activer pour le canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="307"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="322"/>
         <source>Hysteresis:</source>
         <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="308"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
         <source>Boost heater diff.:</source>
         <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="327"/>
         <source>Min. switching time:</source>
         <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="310"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="329"/>
         <source>Calibration offset:</source>
         <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="311"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="331"/>
         <source>Pump</source>
         <translation>Pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="332"/>
         <source>Pump on delay:</source>
         <translation>Temporisation d&apos;enclenchement pompe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="334"/>
         <source>Pump off delay:</source>
         <translation>Temporisation de déclenchement pompe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="342"/>
         <source>Safeguards</source>
         <translation>Fonctions antiblocage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="343"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Activer les canaux de température contre le grippage (1 fois par jour pendant 1 minute)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="346"/>
         <source>Temporary mode</source>
         <translation>Mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="349"/>
         <source>Days:</source>
         <translation>Jours&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="324"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="350"/>
         <source>Hours:</source>
         <translation>Heures&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="351"/>
         <source>Minutes:</source>
         <translation>Minutes&#xa0;:</translation>
     </message>
@@ -8129,13 +8145,14 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
 <context>
     <name>PirPages</name>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="54"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="370"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="465"/>
         <source>External override</source>
         <translation>Priorité externe</translation>
     </message>
@@ -8145,231 +8162,232 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
         <translation>Activez cette option quand un éclairage lié est aussi commandé par un bouton-poussoir. Ainsi, quand l&apos;éclairage est allumé avec le bouton-poussoir, le capteur ne l&apos;éteint pas involontairement. La priorité externe ne fonctionne que si la cible est liée au capteur par l&apos;action 104 «&#xa0;Fugitif (suivre)&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="94"/>
         <source>Cycling protection</source>
         <translation>Protection anti-cycle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="67"/>
         <source>Enable this option to change the timeout behaviour of the motion channel. When checked (recommended) the timeout will be cancelled when the subject is released. If left unchecked, the timeout will not be cancelled.</source>
         <translation>Activez cette option pour modifier le comportement de la temporisation du canal de mouvement. Cochée (recommandé), la temporisation est annulée quand la cible est relâchée. Non cochée, la temporisation n&apos;est pas annulée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="139"/>
         <source>Non-restartable timer</source>
         <translation>Minuterie non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="115"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="140"/>
         <source>Restartable timer</source>
         <translation>Minuterie redéclenchable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="156"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
         <translation>La sortie «&#xa0;clair&#xa0;» ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie «&#xa0;sombre&#xa0;» (et inversement). <byte value="xd"/>
 Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="186"/>
         <source>Light</source>
         <translation>Clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="186"/>
         <source>Dark</source>
         <translation>Sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="172"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="387"/>
         <source>Is activated when</source>
         <translation>S&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
         <source>value is lower than</source>
         <translation>la valeur est inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="389"/>
         <source>value is higher than</source>
         <translation>la valeur est supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="175"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="200"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="568"/>
         <source>during at least</source>
         <translation>pendant au moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="373"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="203"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="397"/>
         <source>and will stay active for</source>
         <translation>et reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="207"/>
         <source>Is deactivated and will turn on dark output when</source>
         <translation>Se désactive et active la sortie «&#xa0;sombre&#xa0;» quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="208"/>
         <source>Is deactivated and will turn on light output when</source>
         <translation>Se désactive et active la sortie «&#xa0;clair&#xa0;» quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="235"/>
         <source>Day-night cycle</source>
         <translation>Cycle jour-nuit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="240"/>
         <source>Output light</source>
         <translation>Sortie «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="242"/>
         <source>Output dark</source>
         <translation>Sortie «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="244"/>
         <source>Reaction time light</source>
         <translation>Temps de réaction «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="246"/>
         <source>Reaction time dark</source>
         <translation>Temps de réaction «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="301"/>
         <source>Light value should be lower than dark value.</source>
         <translation>La valeur «&#xa0;clair&#xa0;» doit être inférieure à la valeur «&#xa0;sombre&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="331"/>
         <source>Threshold light</source>
         <translation>Seuil «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="334"/>
         <source>Threshold dark</source>
         <translation>Seuil «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="337"/>
         <source>Timeout light</source>
         <translation>Temporisation «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="338"/>
         <source>Timeout dark</source>
         <translation>Temporisation «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="367"/>
         <source>When triggered</source>
         <translation>Au déclenchement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="368"/>
         <source>will stay active for</source>
         <translation>reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="364"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="388"/>
         <source>motion and</source>
         <translation>mouvement et</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="393"/>
         <source>during at least 5 seconds</source>
         <translation>pendant au moins 5 secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="398"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="422"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For changes from light to dark, this duration is 5 sec. For changes from dark to light, this duration is 1 minute (to avoid unwanted effects when eg. the lights of a passing car shine in the sensor).</source>
         <translation>Les variations de luminosité plus courtes qu&apos;une certaine durée sont ignorées. Du clair au sombre, cette durée est de 5 s. Du sombre au clair, elle est de 1 minute (pour éviter des effets indésirables, par ex. quand les phares d&apos;une voiture qui passe éclairent le capteur).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="402"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="426"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For both changes from light to dark and dark to light, this duration is 5 sec.</source>
         <translation>Les variations de luminosité plus courtes qu&apos;une certaine durée sont ignorées. Du clair au sombre comme du sombre au clair, cette durée est de 5 s.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="432"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
         <source>Advanced config:</source>
         <translation>Configuration avancée&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="467"/>
         <source>Cycle protect</source>
         <translation>Protection anti-cycle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="473"/>
         <source>&apos;Light&apos;</source>
         <translation>«&#xa0;Clair&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="474"/>
         <source>&apos;Dark&apos;</source>
         <translation>«&#xa0;Sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="475"/>
         <source>Value:</source>
         <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="475"/>
         <source>Reaction time:</source>
         <translation>Temps de réaction&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="476"/>
         <source>Timeout:</source>
         <translation>Temporisation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="476"/>
         <source>Mode:</source>
         <translation>Mode&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="453"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="477"/>
         <source>Flags:</source>
         <translation>Options&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="480"/>
         <source>0.98*Dark value</source>
         <translation>0,98*valeur «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="530"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="567"/>
         <source>Will be activated when no movement is detected </source>
         <translation>S&apos;active quand aucun mouvement n&apos;est détecté </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="533"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="570"/>
         <source>mode</source>
         <translation>mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="556"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="571"/>
         <source>Momentary (default)</source>
         <translation>Fugitif (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="557"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="572"/>
         <source>Pulse, 1 second</source>
         <translation>Impulsion, 1 seconde</translation>
     </message>
@@ -9273,44 +9291,44 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
 <context>
     <name>PushButtonConfigForm</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="121"/>
         <source>Long pressed time:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="131"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="129"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Durée pendant laquelle un bouton doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="122"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="122"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="123"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
         <translation>Choisissez des noms parlants qui décrivent l&apos;emplacement du bouton. Les noms sont limités à {numChar} caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="113"/>
         <source>Input %1:</source>
         <translation>Entrée %1&#xa0;:</translation>
     </message>
@@ -9508,32 +9526,32 @@ by all pushbuttons on this module</source>
         <translation>Mode de fondu sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="82"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="83"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
         <source>Dimming</source>
         <translation>Variation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="84"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="91"/>
         <source>Dim slowly on / dim slowly off</source>
         <translation>Allumage lent / extinction lente</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="85"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="92"/>
         <source>Timer</source>
         <translation>Minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="93"/>
         <source>Delays</source>
         <translation>Temporisations</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="87"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="94"/>
         <source>Lock / unlock</source>
         <translation>Verrouillage / déverrouillage</translation>
     </message>
@@ -9543,7 +9561,7 @@ by all pushbuttons on this module</source>
         <translation>Inhiber</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="96"/>
         <source>Forced</source>
         <translation>Forçage</translation>
     </message>
@@ -9554,3688 +9572,3688 @@ by all pushbuttons on this module</source>
         <translation>Inhibition</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="97"/>
         <source>Programs</source>
         <translation>Programmes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="91"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="98"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="92"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="99"/>
         <source>Sunrise / Sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="93"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="100"/>
         <source>Disable timer</source>
         <translation>Désactiver la minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="94"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="101"/>
         <source>Mode selection</source>
         <translation>Choix du mode</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="95"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="102"/>
         <source>Actions in mode 1</source>
         <translation>Actions en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="96"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="103"/>
         <source>Actions in mode 2</source>
         <translation>Actions en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="97"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="104"/>
         <source>Actions in mode 3</source>
         <translation>Actions en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="98"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="105"/>
         <source>General lighting</source>
         <translation>Éclairage général</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="99"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="106"/>
         <source>Advanced lighting</source>
         <translation>Éclairage avancé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="100"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="107"/>
         <source>Logical functions</source>
         <translation>Fonctions logiques</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="101"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="108"/>
         <source>DALI</source>
         <translation>DALI</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="102"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="109"/>
         <source>Scenes</source>
         <translation>Ambiances</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="103"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="110"/>
         <source>Colors</source>
         <translation>Couleurs</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="107"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
         <source>On</source>
         <translation>Marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="108"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
         <source>Turn the subject on</source>
         <translation>Allumer la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="109"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="116"/>
         <source>Off</source>
         <translation>Arrêt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="110"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="117"/>
         <source>Turn the subject off</source>
         <translation>Éteindre la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="111"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="118"/>
         <source>Toggle</source>
         <translation>Basculer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="112"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="119"/>
         <source>Turn the subject on when it is off and off when it is on</source>
         <translation>Allumer la cible si elle est éteinte, l&apos;éteindre si elle est allumée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="113"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="120"/>
         <source>Momentary (follow)</source>
         <translation>Fugitif (suivre)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="121"/>
         <source>Subject follows initiator. When initiator is on, subject is on; when initiator is off, subject is off.</source>
         <translation>La cible suit la commande. Commande en marche, cible en marche&#xa0;; commande à l&apos;arrêt, cible à l&apos;arrêt.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="122"/>
         <source>Execute action set by hardware</source>
         <translation>Exécuter l&apos;action réglée sur le matériel</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="116"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="123"/>
         <source>Execute action set by using the switches on the module</source>
         <translation>Exécuter l&apos;action réglée avec les commutateurs du module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="117"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="124"/>
         <source>Up</source>
         <translation>Monter</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="118"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="125"/>
         <source>Move the subject up</source>
         <translation>Faire monter la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="119"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="123"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="126"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="130"/>
         <source>Immediately up</source>
         <translation>Monter immédiatement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="120"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="124"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="127"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="131"/>
         <source>Move the subject up at once, without delay</source>
         <translation>Faire monter la cible tout de suite, sans temporisation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="121"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="128"/>
         <source>Immediately up when initiator opens</source>
         <translation>Monter immédiatement à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="122"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="129"/>
         <source>Move the subject up at once when the initiator opens</source>
         <translation>Faire monter la cible tout de suite à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="125"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="132"/>
         <source>Down</source>
         <translation>Descendre</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="126"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="133"/>
         <source>Move the subject down</source>
         <translation>Faire descendre la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="127"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="131"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="134"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="138"/>
         <source>Immediately down</source>
         <translation>Descendre immédiatement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="128"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="132"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="135"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="139"/>
         <source>Move the subject down at once, without delay</source>
         <translation>Faire descendre la cible tout de suite, sans temporisation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="129"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="136"/>
         <source>Immediately down when initiator opens</source>
         <translation>Descendre immédiatement à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="130"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="137"/>
         <source>Move the subject down at once when the initiator opens</source>
         <translation>Faire descendre la cible tout de suite à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="133"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="140"/>
         <source>Up/down</source>
         <translation>Monter/descendre</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="134"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="141"/>
         <source>Move the subject up or down, the other way than its last movement</source>
         <translation>Faire monter ou descendre la cible, en sens inverse du dernier mouvement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="135"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="142"/>
         <source>Go to position</source>
         <translation>Aller à la position</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="136"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="143"/>
         <source>Move the subject to the set position</source>
         <translation>Amener la cible à la position réglée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="137"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="144"/>
         <source>Go to position when initiator opens</source>
         <translation>Aller à la position à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="138"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145"/>
         <source>Move the subject to the set position when the initiator opens</source>
         <translation>Amener la cible à la position réglée à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="139"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146"/>
         <source>Comfort/III mode</source>
         <translation>Mode confort/III</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="140"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147"/>
         <source>Set the thermostat to comfort (or III) mode</source>
         <translation>Mettre le thermostat en mode confort (ou III)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="141"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="148"/>
         <source>Day/II mode</source>
         <translation>Mode jour/II</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="142"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="149"/>
         <source>Set the thermostat to day (or II) mode</source>
         <translation>Mettre le thermostat en mode jour (ou II)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="143"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="150"/>
         <source>Night/I mode</source>
         <translation>Mode nuit/I</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="144"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151"/>
         <source>Set the thermostat to night (or I) mode</source>
         <translation>Mettre le thermostat en mode nuit (ou I)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152"/>
         <source>Safe/standby mode</source>
         <translation>Mode protection/veille</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153"/>
         <source>Set the thermostat to safe (or standby) mode</source>
         <translation>Mettre le thermostat en mode protection (ou veille)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154"/>
         <source>Heating mode</source>
         <translation>Mode chauffage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="148"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155"/>
         <source>Switch the thermostat to heating</source>
         <translation>Passer le thermostat en chauffage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="149"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156"/>
         <source>Cooling mode</source>
         <translation>Mode refroidissement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="150"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157"/>
         <source>Switch the thermostat to cooling</source>
         <translation>Passer le thermostat en refroidissement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158"/>
         <source>Forced Safe mode</source>
         <translation>Protection forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
         <source>Force the thermostat into safe mode</source>
         <translation>Forcer le thermostat en mode protection</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
         <source>Forced Safe mode while initiator is closed</source>
         <translation>Protection forcée tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161"/>
         <source>Force the thermostat into safe mode while the initiator is closed</source>
         <translation>Forcer le thermostat en mode protection tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="162"/>
         <source>Forced Safe mode while initiator is open</source>
         <translation>Protection forcée tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="163"/>
         <source>Force the thermostat into safe mode while the initiator is open</source>
         <translation>Forcer le thermostat en mode protection tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="164"/>
         <source>Cancel forced Safe mode</source>
         <translation>Annuler la protection forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="165"/>
         <source>Cancel the forced safe mode of the thermostat</source>
         <translation>Annuler le mode protection forcé du thermostat</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="166"/>
         <source>Toggle forced Safe mode</source>
         <translation>Basculer la protection forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="167"/>
         <source>Force the thermostat into safe mode, or cancel the forced safe mode when it is active</source>
         <translation>Forcer le thermostat en mode protection, ou annuler la protection forcée si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="168"/>
         <source>Lock local control</source>
         <translation>Verrouiller les touches locales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="162"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="169"/>
         <source>Lock the local controls of the thermostat</source>
         <translation>Verrouiller les touches du thermostat</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="163"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="170"/>
         <source>Unlock local control</source>
         <translation>Déverrouiller les touches locales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="164"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="171"/>
         <source>Unlock the local controls of the thermostat</source>
         <translation>Déverrouiller les touches du thermostat</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="165"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="172"/>
         <source>Disable while initiator is closed</source>
         <translation>Désactiver tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="166"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="173"/>
         <source>Disable the subject while the initiator is closed</source>
         <translation>Désactiver la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="167"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="174"/>
         <source>Disable while initiator is open</source>
         <translation>Désactiver tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="168"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="175"/>
         <source>Disable the subject while the initiator is open</source>
         <translation>Désactiver la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="169"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="176"/>
         <source>Force screensaver to blank screen</source>
         <translation>Forcer l&apos;écran noir (économiseur d&apos;écran)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="170"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="177"/>
         <source>Force the screensaver to blank the screen of the module</source>
         <translation>Forcer l&apos;économiseur d&apos;écran à éteindre l&apos;écran du module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="171"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
         <source>Cancel force screensaver to blank screen</source>
         <translation>Annuler l&apos;écran noir forcé (économiseur d&apos;écran)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="172"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
         <source>Cancel the forced blank screen of the screensaver</source>
         <translation>Annuler l&apos;écran noir forcé de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="173"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
         <source>Reset absence timer while initiator is closed</source>
         <translation>Relancer la minuterie d&apos;absence tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="174"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
         <source>Keep restarting the absence timer while the initiator is closed</source>
         <translation>Relancer sans cesse la minuterie d&apos;absence tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="175"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
         <source>Monitor status of initiator</source>
         <translation>Suivre l&apos;état de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="176"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
         <source>The feedback of the subject shows the status of the initiator</source>
         <translation>Le témoin de la cible indique l&apos;état de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="177"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
         <source>Comfort/III mode (continuous at long press, temporarily at short press)</source>
         <translation>Mode confort/III (permanent sur appui long, temporaire sur appui court)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
         <source>Set the thermostat to comfort (or III) mode: continuously at a long press, for a while at a short press</source>
         <translation>Mettre le thermostat en mode confort (ou III)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
         <source>Day/II mode (continuous at long press, temporarily at short press)</source>
         <translation>Mode jour/II (permanent sur appui long, temporaire sur appui court)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
         <source>Set the thermostat to day (or II) mode: continuously at a long press, for a while at a short press</source>
         <translation>Mettre le thermostat en mode jour (ou II)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
         <source>Night/I mode (continuous at long press, temporarily at short press)</source>
         <translation>Mode nuit/I (permanent sur appui long, temporaire sur appui court)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
         <source>Set the thermostat to night (or I) mode: continuously at a long press, for a while at a short press</source>
         <translation>Mettre le thermostat en mode nuit (ou I)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
         <source>Safe/standby mode (continuous at long press, temporarily at short press)</source>
         <translation>Mode protection/veille (permanent sur appui long, temporaire sur appui court)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
         <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
         <translation>Mettre le thermostat en mode protection (ou veille)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
         <source>Set to mode 1</source>
         <translation>Passer en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="193"/>
         <source>Set the subject to mode 1</source>
         <translation>Mettre la cible en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="194"/>
         <source>Set to mode 2</source>
         <translation>Passer en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
         <source>Set the subject to mode 2</source>
         <translation>Mettre la cible en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
         <source>Set to mode 3</source>
         <translation>Passer en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
         <source>Set the subject to mode 3</source>
         <translation>Mettre la cible en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
         <source>Set to mode 4</source>
         <translation>Passer en mode 4</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="199"/>
         <source>Set the subject to mode 4</source>
         <translation>Mettre la cible en mode 4</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="193"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="200"/>
         <source>Go to page and lock scrolling</source>
         <translation>Aller à la page et arrêter le défilement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="194"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="201"/>
         <source>Show the set page on the display and stop scrolling through the pages</source>
         <translation>Afficher la page réglée à l&apos;écran et arrêter le défilement des pages</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="202"/>
         <source>Cancel &quot;go to page and lock scrolling&quot;</source>
         <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="203"/>
         <source>Resume scrolling through the pages of the display</source>
         <translation>Reprendre le défilement des pages de l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="204"/>
         <source>Cancel &quot;go to page and lock scrolling&quot; when initiator opens</source>
         <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;» à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205"/>
         <source>Resume scrolling through the pages of the display when the initiator opens</source>
         <translation>Reprendre le défilement des pages de l&apos;écran à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="199"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206"/>
         <source>Reset absence timer while initiator is open</source>
         <translation>Relancer la minuterie d&apos;absence tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="200"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207"/>
         <source>Keep restarting the absence timer while the initiator is open</source>
         <translation>Relancer sans cesse la minuterie d&apos;absence tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="201"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208"/>
         <source>Up while pressed</source>
         <translation>Monter pendant l&apos;appui</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="202"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="209"/>
         <source>Move the subject up as long as the initiator is pressed</source>
         <translation>Faire monter la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="203"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
         <source>Down while pressed</source>
         <translation>Descendre pendant l&apos;appui</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="204"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
         <source>Move the subject down as long as the initiator is pressed</source>
         <translation>Faire descendre la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212"/>
         <source>Dim up/down</source>
         <translation>Augmenter/diminuer l&apos;intensité</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213"/>
         <source>Dim the subject up or down while the initiator is pressed, the other way than the last time</source>
         <translation>Augmenter ou diminuer l&apos;intensité de la cible tant que la commande est actionnée, en sens inverse de la dernière fois</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214"/>
         <source>Dim at long press, toggle at short press</source>
         <translation>Varier sur appui long, basculer sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215"/>
         <source>Dim the subject at a long press, turn it on or off at a short press</source>
         <translation>Faire varier la cible sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="209"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
         <source>Dim at long press, memory or off at short press</source>
         <translation>Varier sur appui long, mémoire ou arrêt sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
         <source>Dim the subject at a long press; at a short press turn it on at its last level, or off</source>
         <translation>Faire varier la cible sur appui long&#xa0;; sur appui court, l&apos;allumer à son dernier niveau, ou l&apos;éteindre</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218"/>
         <source>Dim up</source>
         <translation>Augmenter l&apos;intensité</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219"/>
         <source>Dim the subject up while the initiator is pressed</source>
         <translation>Augmenter l&apos;intensité de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220"/>
         <source>Dim up at long press, on at short press</source>
         <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221"/>
         <source>Dim the subject up at a long press, turn it on at a short press</source>
         <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
         <source>Dim up at long press, memory at short press</source>
         <translation>Augmenter l&apos;intensité sur appui long, mémoire sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
         <source>Dim the subject up at a long press, turn it on at its last level at a short press</source>
         <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer à son dernier niveau sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="224"/>
         <source>Dim down</source>
         <translation>Diminuer l&apos;intensité</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="225"/>
         <source>Dim the subject down while the initiator is pressed</source>
         <translation>Diminuer l&apos;intensité de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226"/>
         <source>Dim down at long press, off at short press</source>
         <translation>Diminuer l&apos;intensité sur appui long, arrêt sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227"/>
         <source>Dim the subject down at a long press, turn it off at a short press</source>
         <translation>Diminuer l&apos;intensité de la cible sur appui long, l&apos;éteindre sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228"/>
         <source>Dim to set percent</source>
         <translation>Varier jusqu&apos;au pourcentage réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
         <source>Dim the subject to the set percentage</source>
         <translation>Faire varier la cible jusqu&apos;au pourcentage réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230"/>
         <source>Dim to set percentage over time</source>
         <translation>Varier jusqu&apos;au pourcentage réglé en un temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="224"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231"/>
         <source>Dim the subject to the set percentage in the set time</source>
         <translation>Faire varier la cible jusqu&apos;au pourcentage réglé dans le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="225"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232"/>
         <source>Turn on gradually</source>
         <translation>Allumer progressivement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233"/>
         <source>Dim the subject up gradually in the set time</source>
         <translation>Augmenter progressivement l&apos;intensité de la cible dans le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="234"/>
         <source>Turn off gradually</source>
         <translation>Éteindre progressivement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235"/>
         <source>Dim the subject down gradually in the set time</source>
         <translation>Diminuer progressivement l&apos;intensité de la cible dans le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236"/>
         <source>Slave (following initiator)</source>
         <translation>Esclave (suit la commande)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237"/>
         <source>The subject follows the dim level of the initiator</source>
         <translation>La cible suit le niveau de variation de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238"/>
         <source>Atmospheric dimvalue</source>
         <translation>Niveau tamisé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239"/>
         <source>Dim the subject to its atmosphere level</source>
         <translation>Faire varier la cible jusqu&apos;à son niveau tamisé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240"/>
         <source>Multi step dimmer</source>
         <translation>Variateur multi-pas</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="234"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241"/>
         <source>Every press dims the subject one step further</source>
         <translation>Chaque appui fait varier la cible d&apos;un pas de plus</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242"/>
         <source>Dim up only if subject was off</source>
         <translation>Augmenter l&apos;intensité seulement si la cible était éteinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243"/>
         <source>Dim the subject up, only when it was off</source>
         <translation>Augmenter l&apos;intensité de la cible, seulement si elle était éteinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244"/>
         <source>Slow on</source>
         <translation>Allumage lent</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245"/>
         <source>Dim the subject up slowly</source>
         <translation>Augmenter lentement l&apos;intensité de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="246"/>
         <source>Slow on when initiator closes, slow off when initiator opens</source>
         <translation>Allumage lent à la fermeture de la commande, extinction lente à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Dim the subject up slowly when the initiator closes and down slowly when it opens</source>
         <translation>Augmenter lentement l&apos;intensité de la cible à la fermeture de la commande et la diminuer lentement à son ouverture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
         <source>Slow off</source>
         <translation>Extinction lente</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="249"/>
         <source>Dim the subject down slowly</source>
         <translation>Diminuer lentement l&apos;intensité de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="250"/>
         <source>Slow on/off</source>
         <translation>Allumage/extinction lents</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Dim the subject up slowly when it is off and down slowly when it is on</source>
         <translation>Augmenter lentement l&apos;intensité de la cible si elle est éteinte et la diminuer lentement si elle est allumée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
         <source>Start timer 1</source>
         <translation>Lancer la minuterie 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="246"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253"/>
         <source>Turn the subject on for the time of timer 1</source>
         <translation>Allumer la cible pendant la durée de la minuterie 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
         <source>Toggle timer 1</source>
         <translation>Lancer/arrêter la minuterie 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
         <source>Start timer 1 of the subject, or stop it when it runs</source>
         <translation>Lancer la minuterie 1 de la cible, ou l&apos;arrêter si elle tourne</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="249"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="256"/>
         <source>Start timer 2</source>
         <translation>Lancer la minuterie 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="250"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="257"/>
         <source>Turn the subject on for the time of timer 2</source>
         <translation>Allumer la cible pendant la durée de la minuterie 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
         <source>Toggle timer 2</source>
         <translation>Lancer/arrêter la minuterie 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259"/>
         <source>Start timer 2 of the subject, or stop it when it runs</source>
         <translation>Lancer la minuterie 2 de la cible, ou l&apos;arrêter si elle tourne</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
         <source>Start/stop timer</source>
         <translation>Minuterie marche/arrêt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="267"/>
         <source>Turn the subject on for the set time; a press while it runs stops it</source>
         <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
         <source>Trigger-on-release timer</source>
         <translation>Minuterie au relâchement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="256"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
         <source>Turn the subject on for the set time, starting when the initiator is released</source>
         <translation>Allumer la cible pendant le temps réglé, à partir du relâchement de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="257"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="269"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
         <source>Non-restartable timer</source>
         <translation>Minuterie non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
         <source>Turn the subject on for the set time; presses while it runs are ignored</source>
         <translation>Allumer la cible pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
         <source>Start/stop timer with slow on/off</source>
         <translation>Minuterie marche/arrêt avec allumage/extinction lents</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="269"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs stops it</source>
         <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="267"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
         <source>Restartable timer</source>
         <translation>Minuterie redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
         <source>Turn the subject on for the set time; a press while it runs starts the time again</source>
         <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
         <source>Restartable timer with slow on/off</source>
         <translation>Minuterie redéclenchable avec allumage/extinction lents</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs starts the time again</source>
         <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
         <source>Non-restartable timer with slow on/off</source>
         <translation>Minuterie non redéclenchable avec allumage/extinction lents</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; presses while it runs are ignored</source>
         <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
         <source>Start/stop interval timer</source>
         <translation>Minuterie à intervalles marche/arrêt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs stops it</source>
         <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="282"/>
         <source>Restartable interval timer</source>
         <translation>Minuterie à intervalles redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="283"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs starts the time again</source>
         <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="284"/>
         <source>Non-restartable interval timer</source>
         <translation>Minuterie à intervalles non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="285"/>
         <source>Turn the subject on and off in pulses for the set total time; presses while it runs are ignored</source>
         <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
         <source>Non-restartable pulse</source>
         <translation>Impulsion non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
         <source>Turn the subject on for one pulse; presses during the pulse are ignored</source>
         <translation>Allumer la cible le temps d&apos;une impulsion&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="288"/>
         <source>Interval pulse while initiator is closed</source>
         <translation>Impulsions à intervalles tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="282"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="289"/>
         <source>Turn the subject on and off in pulses while the initiator is closed</source>
         <translation>Allumer et éteindre la cible par impulsions tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="283"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="290"/>
         <source>Interval pulse while initiator is open</source>
         <translation>Impulsions à intervalles tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="284"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291"/>
         <source>Turn the subject on and off in pulses while the initiator is open</source>
         <translation>Allumer et éteindre la cible par impulsions tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="285"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
         <source>Non-restartable short pulse (0.5s)</source>
         <translation>Impulsion courte non redéclenchable (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
         <source>Turn the subject on for half a second; presses during the pulse are ignored</source>
         <translation>Allumer la cible une demi-seconde&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
         <source>Interval short pulse (0.5s) while initiator is closed</source>
         <translation>Impulsions courtes à intervalles (0,5 s) tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="288"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
         <source>Turn the subject on and off in pulses of half a second while the initiator is closed</source>
         <translation>Allumer et éteindre la cible par impulsions d&apos;une demi-seconde tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="289"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
         <source>Interval short pulse (0.5s) while initiator is open</source>
         <translation>Impulsions courtes à intervalles (0,5 s) tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="290"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
         <source>Turn the subject on and off in pulses of half a second while the initiator is open</source>
         <translation>Allumer et éteindre la cible par impulsions d&apos;une demi-seconde tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
         <source>Start/stop timer with short pulse (0.5s)</source>
         <translation>Minuterie marche/arrêt avec impulsion courte (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs stops it</source>
         <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
         <source>Restartable timer with short pulse (0.5s)</source>
         <translation>Minuterie redéclenchable avec impulsion courte (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs starts the time again</source>
         <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
         <source>Non-restartable timer with short pulse (0.5s)</source>
         <translation>Minuterie non redéclenchable avec impulsion courte (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; presses while it runs are ignored</source>
         <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="304"/>
         <source>Start/stop delayed on</source>
         <translation>Démarrer/arrêter la marche temporisée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="305"/>
         <source>Turn the subject on after the set delay; a press during the delay cancels it</source>
         <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="306"/>
         <source>Restartable delayed on</source>
         <translation>Marche temporisée redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307"/>
         <source>Turn the subject on after the set delay; a press during the delay starts the delay again</source>
         <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308"/>
         <source>Non-restartable delayed on</source>
         <translation>Marche temporisée non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309"/>
         <source>Turn the subject on after the set delay; presses during the delay are ignored</source>
         <translation>Allumer la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
         <source>On when initiator closes, delayed off when initiator opens</source>
         <translation>Marche à la fermeture de la commande, arrêt temporisé à l&apos;ouverture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="304"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
         <source>Turn the subject on when the initiator closes and off after the set delay when it opens</source>
         <translation>Allumer la cible à la fermeture de la commande et l&apos;éteindre après la temporisation réglée à son ouverture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="305"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
         <source>Delayed off only when subject is on</source>
         <translation>Arrêt temporisé seulement si la cible est allumée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="306"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
         <source>Turn the subject off after the set delay, only when it is on</source>
         <translation>Éteindre la cible après la temporisation réglée, seulement si elle est allumée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
         <source>Momentary (follow) with on delay</source>
         <translation>Fugitif (suivre) avec temporisation à l&apos;enclenchement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="315"/>
         <source>Subject follows initiator, turning on after the set delay</source>
         <translation>La cible suit la commande et s&apos;allume après la temporisation réglée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
         <source>Start/stop delayed off</source>
         <translation>Démarrer/arrêter l&apos;arrêt temporisé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
         <source>Turn the subject off after the set delay; a press during the delay cancels it</source>
         <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="318"/>
         <source>Non-restartable delayed off</source>
         <translation>Arrêt temporisé non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="319"/>
         <source>Turn the subject off after the set delay; presses during the delay are ignored</source>
         <translation>Éteindre la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="315"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="320"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
         <source>Restartable delayed off</source>
         <translation>Arrêt temporisé redéclenchable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="321"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
         <source>Turn the subject off after the set delay; a press during the delay starts the delay again</source>
         <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="324"/>
         <source>Delayed on when initiator closes, delayed off when initiator opens</source>
         <translation>Marche temporisée à la fermeture de la commande, arrêt temporisé à l&apos;ouverture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="318"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="325"/>
         <source>Turn the subject on after the on delay when the initiator closes and off after the off delay when it opens</source>
         <translation>Allumer la cible après la temporisation à l&apos;enclenchement à la fermeture de la commande et l&apos;éteindre après la temporisation au déclenchement à son ouverture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="319"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="326"/>
         <source>Delayed on when initiator opens, delayed off when initiator closes</source>
         <translation>Marche temporisée à l&apos;ouverture de la commande, arrêt temporisé à la fermeture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="320"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="327"/>
         <source>Turn the subject on after the on delay when the initiator opens and off after the off delay when it closes</source>
         <translation>Allumer la cible après la temporisation à l&apos;enclenchement à l&apos;ouverture de la commande et l&apos;éteindre après la temporisation au déclenchement à sa fermeture</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="321"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="328"/>
         <source>Lock channel</source>
         <translation>Verrouiller le canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="329"/>
         <source>Lock the subject: it ignores its initiators</source>
         <translation>Verrouiller la cible&#xa0;: elle ignore ses commandes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="330"/>
         <source>Lock channel while initiator is closed</source>
         <translation>Verrouiller le canal tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="324"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
         <source>Lock the subject while the initiator is closed</source>
         <translation>Verrouiller la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="325"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
         <source>Lock channel while initiator is open</source>
         <translation>Verrouiller le canal tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="326"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
         <source>Lock the subject while the initiator is open</source>
         <translation>Verrouiller la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="327"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="334"/>
         <source>Unlock channel</source>
         <translation>Déverrouiller le canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="328"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="335"/>
         <source>Unlock the subject</source>
         <translation>Déverrouiller la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="329"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="336"/>
         <source>Lock/unlock channel</source>
         <translation>Verrouiller/déverrouiller le canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="330"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="337"/>
         <source>Lock the subject when it is unlocked, unlock it when it is locked</source>
         <translation>Verrouiller la cible si elle est déverrouillée, la déverrouiller si elle est verrouillée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
         <source>Inhibit the subject: it keeps its state and ignores its initiators</source>
         <translation>Inhiber la cible&#xa0;: elle garde son état et ignore ses commandes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
         <source>Inhibit while initiator is closed</source>
         <translation>Inhiber tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="334"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="341"/>
         <source>Inhibit the subject while the initiator is closed</source>
         <translation>Inhiber la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="335"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="342"/>
         <source>Inhibit while initiator is open</source>
         <translation>Inhiber tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="336"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="343"/>
         <source>Inhibit the subject while the initiator is open</source>
         <translation>Inhiber la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="337"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="344"/>
         <source>Cancel inhibit</source>
         <translation>Annuler l&apos;inhibition</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="345"/>
         <source>Cancel the inhibit of the subject</source>
         <translation>Annuler l&apos;inhibition de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="346"/>
         <source>Toggle inhibit</source>
         <translation>Basculer l&apos;inhibition</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="347"/>
         <source>Inhibit the subject, or cancel the inhibit when it is inhibited</source>
         <translation>Inhiber la cible, ou annuler l&apos;inhibition si elle est inhibée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="341"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="348"/>
         <source>Inhibit preset up</source>
         <translation>Inhiber en position haute</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="342"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
         <source>Move the subject up and inhibit it</source>
         <translation>Faire monter la cible et l&apos;inhiber</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="343"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
         <source>Inhibit but preset up while initiator is closed</source>
         <translation>Inhiber en position haute tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="344"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="351"/>
         <source>Move the subject up and inhibit it while the initiator is closed</source>
         <translation>Faire monter la cible et l&apos;inhiber tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="345"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="352"/>
         <source>Inhibit but preset up while initiator is open</source>
         <translation>Inhiber en position haute tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="346"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="353"/>
         <source>Move the subject up and inhibit it while the initiator is open</source>
         <translation>Faire monter la cible et l&apos;inhiber tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="347"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="354"/>
         <source>Cancel inhibit but preset up</source>
         <translation>Annuler l&apos;inhibition en position haute</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="348"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="355"/>
         <source>Cancel the inhibit with preset up of the subject</source>
         <translation>Annuler l&apos;inhibition en position haute de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="356"/>
         <source>Toggle inhibit but preset up</source>
         <translation>Basculer l&apos;inhibition en position haute</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="357"/>
         <source>Move the subject up and inhibit it, or cancel the inhibit when it is active</source>
         <translation>Faire monter la cible et l&apos;inhiber, ou annuler l&apos;inhibition si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="351"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="358"/>
         <source>Inhibit preset down</source>
         <translation>Inhiber en position basse</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="352"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
         <source>Move the subject down and inhibit it</source>
         <translation>Faire descendre la cible et l&apos;inhiber</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="353"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
         <source>Inhibit but preset down while initiator is closed</source>
         <translation>Inhiber en position basse tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="354"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="361"/>
         <source>Move the subject down and inhibit it while the initiator is closed</source>
         <translation>Faire descendre la cible et l&apos;inhiber tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="355"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="362"/>
         <source>Inhibit but preset down while initiator is open</source>
         <translation>Inhiber en position basse tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="356"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="363"/>
         <source>Move the subject down and inhibit it while the initiator is open</source>
         <translation>Faire descendre la cible et l&apos;inhiber tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="357"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="364"/>
         <source>Cancel inhibit but preset down</source>
         <translation>Annuler l&apos;inhibition en position basse</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="358"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="365"/>
         <source>Cancel the inhibit with preset down of the subject</source>
         <translation>Annuler l&apos;inhibition en position basse de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="366"/>
         <source>Toggle inhibit but preset down</source>
         <translation>Basculer l&apos;inhibition en position basse</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="367"/>
         <source>Move the subject down and inhibit it, or cancel the inhibit when it is active</source>
         <translation>Faire descendre la cible et l&apos;inhiber, ou annuler l&apos;inhibition si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="361"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="368"/>
         <source>Forced on</source>
         <translation>Marche forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="362"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
         <source>Force the subject on</source>
         <translation>Forcer la cible en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="363"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
         <source>Forced on while initiator is closed</source>
         <translation>Marche forcée tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="364"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="371"/>
         <source>Force the subject on while the initiator is closed</source>
         <translation>Forcer la cible en marche tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="365"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="372"/>
         <source>Forced on while initiator is open</source>
         <translation>Marche forcée tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="366"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="373"/>
         <source>Force the subject on while the initiator is open</source>
         <translation>Forcer la cible en marche tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="367"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="374"/>
         <source>Cancel forced on</source>
         <translation>Annuler la marche forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="368"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="375"/>
         <source>Cancel the forced on of the subject</source>
         <translation>Annuler la marche forcée de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="376"/>
         <source>Toggle forced on</source>
         <translation>Basculer la marche forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="377"/>
         <source>Force the subject on, or cancel the forced on when it is active</source>
         <translation>Forcer la cible en marche, ou annuler la marche forcée si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="371"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="378"/>
         <source>Forced off</source>
         <translation>Arrêt forcé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="372"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
         <source>Force the subject off</source>
         <translation>Forcer la cible à l&apos;arrêt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
         <source>Forced off while initiator is closed</source>
         <translation>Arrêt forcé tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="374"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381"/>
         <source>Force the subject off while the initiator is closed</source>
         <translation>Forcer la cible à l&apos;arrêt tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="375"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="382"/>
         <source>Forced off while initiator is open</source>
         <translation>Arrêt forcé tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="376"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="383"/>
         <source>Force the subject off while the initiator is open</source>
         <translation>Forcer la cible à l&apos;arrêt tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="377"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="384"/>
         <source>Cancel forced off</source>
         <translation>Annuler l&apos;arrêt forcé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="385"/>
         <source>Cancel the forced off of the subject</source>
         <translation>Annuler l&apos;arrêt forcé de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="386"/>
         <source>Toggle forced off</source>
         <translation>Basculer l&apos;arrêt forcé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="387"/>
         <source>Force the subject off, or cancel the forced off when it is active</source>
         <translation>Forcer la cible à l&apos;arrêt, ou annuler l&apos;arrêt forcé s&apos;il est actif</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="388"/>
         <source>Forced up</source>
         <translation>Montée forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="382"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
         <source>Force the subject up</source>
         <translation>Forcer la montée de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="383"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
         <source>Forced up while initiator is closed</source>
         <translation>Montée forcée tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="384"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="391"/>
         <source>Force the subject up while the initiator is closed</source>
         <translation>Forcer la montée de la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="385"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="392"/>
         <source>Forced up while initiator is open</source>
         <translation>Montée forcée tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="386"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="393"/>
         <source>Force the subject up while the initiator is open</source>
         <translation>Forcer la montée de la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="387"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="394"/>
         <source>Cancel forced up</source>
         <translation>Annuler la montée forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="388"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="395"/>
         <source>Cancel the forced up of the subject</source>
         <translation>Annuler la montée forcée de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="396"/>
         <source>Toggle forced up</source>
         <translation>Basculer la montée forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="397"/>
         <source>Force the subject up, or cancel the forced up when it is active</source>
         <translation>Forcer la montée de la cible, ou annuler la montée forcée si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="391"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="398"/>
         <source>Forced down</source>
         <translation>Descente forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="392"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
         <source>Force the subject down</source>
         <translation>Forcer la descente de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="393"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
         <source>Forced down while initiator is closed</source>
         <translation>Descente forcée tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="394"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="401"/>
         <source>Force the subject down while the initiator is closed</source>
         <translation>Forcer la descente de la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="395"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="402"/>
         <source>Forced down while initiator is open</source>
         <translation>Descente forcée tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="396"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="403"/>
         <source>Force the subject down while the initiator is open</source>
         <translation>Forcer la descente de la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="397"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="404"/>
         <source>Cancel forced down</source>
         <translation>Annuler la descente forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="398"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="405"/>
         <source>Cancel the forced down of the subject</source>
         <translation>Annuler la descente forcée de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="406"/>
         <source>Toggle forced down</source>
         <translation>Basculer la descente forcée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="407"/>
         <source>Force the subject down, or cancel the forced down when it is active</source>
         <translation>Forcer la descente de la cible, ou annuler la descente forcée si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="401"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="408"/>
         <source>Force to current position</source>
         <translation>Forcer à la position actuelle</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="402"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
         <source>Force the subject to stay at its current position</source>
         <translation>Forcer la cible à rester à sa position actuelle</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
         <source>Force to current position while initiator is closed</source>
         <translation>Forcer à la position actuelle tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="404"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="411"/>
         <source>Force the subject to stay at its current position while the initiator is closed</source>
         <translation>Forcer la cible à rester à sa position actuelle tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="405"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="412"/>
         <source>Force to current position while initiator is open</source>
         <translation>Forcer à la position actuelle tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="406"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="413"/>
         <source>Force the subject to stay at its current position while the initiator is open</source>
         <translation>Forcer la cible à rester à sa position actuelle tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="414"/>
         <source>Cancel force to current position</source>
         <translation>Annuler le forçage à la position actuelle</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="408"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="415"/>
         <source>Cancel the forced position of the subject</source>
         <translation>Annuler la position forcée de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="416"/>
         <source>Toggle force to current position</source>
         <translation>Basculer le forçage à la position actuelle</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="417"/>
         <source>Force the subject to stay at its current position, or cancel the forced position when it is active</source>
         <translation>Forcer la cible à rester à sa position actuelle, ou annuler la position forcée si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="411"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="418"/>
         <source>Enable program steps for this channel</source>
         <translation>Activer les étapes de programme de ce canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="412"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
         <source>Enable the program steps of the subject</source>
         <translation>Activer les étapes de programme de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="413"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
         <source>Disable program steps for this channel</source>
         <translation>Désactiver les étapes de programme de ce canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="414"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421"/>
         <source>Disable the program steps of the subject</source>
         <translation>Désactiver les étapes de programme de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="415"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
         <source>Disable program steps for this channel while initiator is closed</source>
         <translation>Désactiver les étapes de programme de ce canal tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="416"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
         <source>Disable the program steps of the subject while the initiator is closed</source>
         <translation>Désactiver les étapes de programme de la cible tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="417"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="424"/>
         <source>Disable program steps for this channel while initiator is open</source>
         <translation>Désactiver les étapes de programme de ce canal tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="418"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="425"/>
         <source>Disable the program steps of the subject while the initiator is open</source>
         <translation>Désactiver les étapes de programme de la cible tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="426"/>
         <source>Toggle program steps for this channel</source>
         <translation>Basculer les étapes de programme de ce canal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="427"/>
         <source>Enable the program steps of the subject when they are disabled, disable them when they are enabled</source>
         <translation>Activer les étapes de programme de la cible si elles sont désactivées, les désactiver si elles sont activées</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="428"/>
         <source>Select no program</source>
         <translation>Aucun programme</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
         <source>Deselect all programs on module (active program = &apos;no program&apos;)</source>
         <translation>Désélectionner tous les programmes du module (programme actif = «&#xa0;aucun programme&#xa0;»)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
         <source>Select program 1</source>
         <translation>Sélectionner le programme 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="424"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
         <source>Select program 1 on module</source>
         <translation>Sélectionner le programme 1 du module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="425"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
         <source>Select program 2</source>
         <translation>Sélectionner le programme 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="426"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
         <source>Select program 2 on module</source>
         <translation>Sélectionner le programme 2 du module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="427"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
         <source>Select program 3</source>
         <translation>Sélectionner le programme 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="428"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="435"/>
         <source>Select program 3 on module</source>
         <translation>Sélectionner le programme 3 du module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="436"/>
         <source>Toggle program 1</source>
         <translation>Basculer le programme 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="437"/>
         <source>Select program 1 on module, or no program when it is selected</source>
         <translation>Sélectionner le programme 1 du module, ou aucun programme s&apos;il est déjà sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="438"/>
         <source>Toggle program 2</source>
         <translation>Basculer le programme 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="439"/>
         <source>Select program 2 on module, or no program when it is selected</source>
         <translation>Sélectionner le programme 2 du module, ou aucun programme s&apos;il est déjà sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="440"/>
         <source>Toggle program 3</source>
         <translation>Basculer le programme 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="441"/>
         <source>Select program 3 on module, or no program when it is selected</source>
         <translation>Sélectionner le programme 3 du module, ou aucun programme s&apos;il est déjà sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="435"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="442"/>
         <source>Enable alarm/sunrise/sunset</source>
         <translation>Activer alarme/lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="436"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="443"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>Activer les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="437"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="444"/>
         <source>Enable alarm/sunrise/sunset while initiator is closed</source>
         <translation>Activer alarme/lever/coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="438"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="445"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is closed</source>
         <translation>Activer les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="439"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="446"/>
         <source>Enable alarm/sunrise/sunset while initiator is open</source>
         <translation>Activer alarme/lever/coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="440"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is open</source>
         <translation>Activer les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="441"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
         <source>Disable alarm/sunrise/sunset</source>
         <translation>Désactiver alarme/lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="442"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="449"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>Désactiver les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="443"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="450"/>
         <source>Disable alarm/sunrise/sunset while initiator is closed</source>
         <translation>Désactiver alarme/lever/coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="444"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="451"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is closed</source>
         <translation>Désactiver les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="445"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="452"/>
         <source>Disable alarm/sunrise/sunset while initiator is open</source>
         <translation>Désactiver alarme/lever/coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="446"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="453"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is open</source>
         <translation>Désactiver les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="454"/>
         <source>Toggle alarm/sunrise/sunset</source>
         <translation>Basculer alarme/lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="455"/>
         <source>Enable or disable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>Activer ou désactiver les étapes de programme de l&apos;alarme horaire, du lever ou du coucher du soleil choisi sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="449"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="477"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="456"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="484"/>
         <source>Enable Clock Alarm 1 related program steps</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="450"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="457"/>
         <source>Enable clock alarm 1 related program steps on module</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="451"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="479"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="458"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="486"/>
         <source>Enable Clock Alarm 1 related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1 tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="452"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="459"/>
         <source>Enable clock alarm 1 related program steps on module while the initiator is closed</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="453"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="481"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="460"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="488"/>
         <source>Enable Clock Alarm 1 related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1 tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="454"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
         <source>Enable clock alarm 1 related program steps on module while the initiator is open</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 1 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="455"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="483"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
         <source>Disable Clock Alarm 1 related program steps</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="456"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
         <source>Disable clock alarm 1 related program steps on module</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="457"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="485"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="464"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
         <source>Disable Clock Alarm 1 related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1 tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="458"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="465"/>
         <source>Disable clock alarm 1 related program steps on module while the initiator is closed</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="459"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="487"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="466"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="494"/>
         <source>Disable Clock Alarm 1 related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1 tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="460"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="467"/>
         <source>Disable clock alarm 1 related program steps on module while the initiator is open</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 1 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="468"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="496"/>
         <source>Toggle Clock Alarm 1 related program steps</source>
         <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="469"/>
         <source>Toggle clock alarm 1 related program steps on module</source>
         <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="491"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="470"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="498"/>
         <source>Enable Clock Alarm 2 related program steps</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="464"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="471"/>
         <source>Enable clock alarm 2 related program steps on module</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="465"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="493"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="472"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="500"/>
         <source>Enable Clock Alarm 2 related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2 tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="466"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="473"/>
         <source>Enable clock alarm 2 related program steps on module while the initiator is closed</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="467"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="495"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="474"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="502"/>
         <source>Enable Clock Alarm 2 related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2 tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="468"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
         <source>Enable clock alarm 2 related program steps on module while the initiator is open</source>
         <translation>Activer les étapes de programme liées à l&apos;alarme horaire 2 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="469"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="497"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
         <source>Disable Clock Alarm 2 related program steps</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="470"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="477"/>
         <source>Disable clock alarm 2 related program steps on module</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="471"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="499"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="506"/>
         <source>Disable Clock Alarm 2 related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2 tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="472"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="479"/>
         <source>Disable clock alarm 2 related program steps on module while the initiator is closed</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="473"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="501"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="480"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="508"/>
         <source>Disable Clock Alarm 2 related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2 tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="474"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="481"/>
         <source>Disable clock alarm 2 related program steps on module while the initiator is open</source>
         <translation>Désactiver les étapes de programme liées à l&apos;alarme horaire 2 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="482"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="510"/>
         <source>Toggle Clock Alarm 2 related program steps</source>
         <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="483"/>
         <source>Toggle clock alarm 2 related program steps on module</source>
         <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="485"/>
         <source>Enable rolling up and down at clock alarm 1 on module</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="480"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="487"/>
         <source>Enable rolling up and down at clock alarm 1 on module while the initiator is closed</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 1 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="482"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
         <source>Enable rolling up and down at clock alarm 1 on module while the initiator is open</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 1 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="484"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="491"/>
         <source>Disable rolling up and down at clock alarm 1 on module</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="486"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="493"/>
         <source>Disable rolling up and down at clock alarm 1 on module while the initiator is closed</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 1 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="488"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="495"/>
         <source>Disable rolling up and down at clock alarm 1 on module while the initiator is open</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 1 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="497"/>
         <source>Toggle rolling up and down at clock alarm 1 on module</source>
         <translation>Basculer la montée et la descente à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="499"/>
         <source>Enable rolling up and down at clock alarm 2 on module</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="494"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="501"/>
         <source>Enable rolling up and down at clock alarm 2 on module while the initiator is closed</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 2 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="496"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
         <source>Enable rolling up and down at clock alarm 2 on module while the initiator is open</source>
         <translation>Activer la montée et la descente à l&apos;alarme horaire 2 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="498"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
         <source>Disable rolling up and down at clock alarm 2 on module</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="500"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="507"/>
         <source>Disable rolling up and down at clock alarm 2 on module while the initiator is closed</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 2 sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="502"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="509"/>
         <source>Disable rolling up and down at clock alarm 2 on module while the initiator is open</source>
         <translation>Désactiver la montée et la descente à l&apos;alarme horaire 2 sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="511"/>
         <source>Toggle rolling up and down at clock alarm 2 on module</source>
         <translation>Basculer la montée et la descente à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="512"/>
         <source>Enable Sunrise related program steps</source>
         <translation>Activer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="506"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="513"/>
         <source>Enable sunrise related program steps on module</source>
         <translation>Activer les étapes de programme liées au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="507"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="514"/>
         <source>Enable Sunrise related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées au lever du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="508"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="515"/>
         <source>Enable sunrise related program steps on module while the initiator is closed</source>
         <translation>Activer les étapes de programme liées au lever du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="509"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="516"/>
         <source>Enable Sunrise related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées au lever du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="510"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
         <source>Enable sunrise related program steps on module while the initiator is open</source>
         <translation>Activer les étapes de programme liées au lever du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="511"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
         <source>Disable Sunrise related program steps</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="512"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
         <source>Disable sunrise related program steps on module</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="513"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="520"/>
         <source>Disable Sunrise related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="514"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="521"/>
         <source>Disable sunrise related program steps on module while the initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="515"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="522"/>
         <source>Disable Sunrise related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="516"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="523"/>
         <source>Disable sunrise related program steps on module while the initiator is open</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="524"/>
         <source>Toggle Sunrise related program steps</source>
         <translation>Basculer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="525"/>
         <source>Toggle sunrise related program steps on module</source>
         <translation>Basculer les étapes de programme liées au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="526"/>
         <source>Enable Sunset related program steps</source>
         <translation>Activer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="520"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="527"/>
         <source>Enable sunset related program steps on module</source>
         <translation>Activer les étapes de programme liées au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="521"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="528"/>
         <source>Enable Sunset related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées au coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="522"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="529"/>
         <source>Enable sunset related program steps on module while the initiator is closed</source>
         <translation>Activer les étapes de programme liées au coucher du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="523"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="530"/>
         <source>Enable Sunset related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées au coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="524"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
         <source>Enable sunset related program steps on module while the initiator is open</source>
         <translation>Activer les étapes de programme liées au coucher du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="525"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
         <source>Disable Sunset related program steps</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="526"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
         <source>Disable sunset related program steps on module</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="527"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="534"/>
         <source>Disable Sunset related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="528"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="535"/>
         <source>Disable sunset related program steps on module while the initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="529"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="536"/>
         <source>Disable Sunset related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="530"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="537"/>
         <source>Disable sunset related program steps on module while the initiator is open</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="538"/>
         <source>Toggle Sunset related program steps</source>
         <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="539"/>
         <source>Toggle sunset related program steps on module</source>
         <translation>Basculer les étapes de programme liées au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="540"/>
         <source>Enable sunrise related program steps</source>
         <translation>Activer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="534"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="541"/>
         <source>Enable rolling up at sunrise on module</source>
         <translation>Activer la montée au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="535"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="542"/>
         <source>Enable sunrise related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées au lever du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="536"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="543"/>
         <source>Enable rolling up at sunrise on module while the initiator is closed</source>
         <translation>Activer la montée au lever du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="537"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="544"/>
         <source>Enable sunrise related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées au lever du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="538"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
         <source>Enable rolling up at sunrise on module while the initiator is open</source>
         <translation>Activer la montée au lever du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="539"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
         <source>Disable sunrise related program steps</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="540"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
         <source>Disable rolling up at sunrise on module</source>
         <translation>Désactiver la montée au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="541"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="548"/>
         <source>Disable sunrise related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="542"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="549"/>
         <source>Disable rolling up at sunrise on module while the initiator is closed</source>
         <translation>Désactiver la montée au lever du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="543"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="550"/>
         <source>Disable sunrise related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées au lever du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="544"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="551"/>
         <source>Disable rolling up at sunrise on module while the initiator is open</source>
         <translation>Désactiver la montée au lever du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="552"/>
         <source>Toggle sunrise related program steps</source>
         <translation>Basculer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="553"/>
         <source>Toggle rolling up at sunrise on module</source>
         <translation>Basculer la montée au lever du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="554"/>
         <source>Enable sunset related program steps</source>
         <translation>Activer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="548"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="555"/>
         <source>Enable rolling down at sunset on module</source>
         <translation>Activer la descente au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="549"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="556"/>
         <source>Enable sunset related program steps while initiator is closed</source>
         <translation>Activer les étapes de programme liées au coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="550"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="557"/>
         <source>Enable rolling down at sunset on module while the initiator is closed</source>
         <translation>Activer la descente au coucher du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="551"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="558"/>
         <source>Enable sunset related program steps while initiator is open</source>
         <translation>Activer les étapes de programme liées au coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="552"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
         <source>Enable rolling down at sunset on module while the initiator is open</source>
         <translation>Activer la descente au coucher du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="553"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
         <source>Disable sunset related program steps</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="554"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
         <source>Disable rolling down at sunset on module</source>
         <translation>Désactiver la descente au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="555"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562"/>
         <source>Disable sunset related program steps while initiator is closed</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="556"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563"/>
         <source>Disable rolling down at sunset on module while the initiator is closed</source>
         <translation>Désactiver la descente au coucher du soleil sur le module tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="557"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564"/>
         <source>Disable sunset related program steps while initiator is open</source>
         <translation>Désactiver les étapes de programme liées au coucher du soleil tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="558"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565"/>
         <source>Disable rolling down at sunset on module while the initiator is open</source>
         <translation>Désactiver la descente au coucher du soleil sur le module tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566"/>
         <source>Toggle sunset related program steps</source>
         <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567"/>
         <source>Toggle rolling down at sunset on module</source>
         <translation>Basculer la descente au coucher du soleil sur le module</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568"/>
         <source>On with timers disabled</source>
         <translation>Marche avec minuteries désactivées</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569"/>
         <source>Turn the subject on and disable its timers</source>
         <translation>Allumer la cible et désactiver ses minuteries</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570"/>
         <source>On with timers disabled at short press</source>
         <translation>Marche avec minuteries désactivées sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571"/>
         <source>Turn the subject on and disable its timers at a short press</source>
         <translation>Allumer la cible et désactiver ses minuteries sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572"/>
         <source>On with timers disabled at long press</source>
         <translation>Marche avec minuteries désactivées sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573"/>
         <source>Turn the subject on and disable its timers at a long press</source>
         <translation>Allumer la cible et désactiver ses minuteries sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="574"/>
         <source>Off with timers disabled</source>
         <translation>Arrêt avec minuteries désactivées</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="575"/>
         <source>Turn the subject off and disable its timers</source>
         <translation>Éteindre la cible et désactiver ses minuteries</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="576"/>
         <source>Off with timers disabled at short press</source>
         <translation>Arrêt avec minuteries désactivées sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="577"/>
         <source>Turn the subject off and disable its timers at a short press</source>
         <translation>Éteindre la cible et désactiver ses minuteries sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="578"/>
         <source>Off with timers disabled at long press</source>
         <translation>Arrêt avec minuteries désactivées sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="579"/>
         <source>Turn the subject off and disable its timers at a long press</source>
         <translation>Éteindre la cible et désactiver ses minuteries sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="580"/>
         <source>On with timers disabled/off</source>
         <translation>Marche avec minuteries désactivées/arrêt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="574"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="581"/>
         <source>Turn the subject on with its timers disabled, or off when it is on</source>
         <translation>Allumer la cible avec ses minuteries désactivées, ou l&apos;éteindre si elle est allumée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="575"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="582"/>
         <source>On with timers disabled/off at short press</source>
         <translation>Marche avec minuteries désactivées/arrêt sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="576"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="583"/>
         <source>Turn the subject on with its timers disabled, or off when it is on, at a short press</source>
         <translation>Allumer la cible avec ses minuteries désactivées, ou l&apos;éteindre si elle est allumée, sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="577"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="584"/>
         <source>On with timers disabled/off at long press</source>
         <translation>Marche avec minuteries désactivées/arrêt sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="578"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="585"/>
         <source>Turn the subject on with its timers disabled, or off when it is on, at a long press</source>
         <translation>Allumer la cible avec ses minuteries désactivées, ou l&apos;éteindre si elle est allumée, sur appui long</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="579"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="586"/>
         <source>Deselect mode</source>
         <translation>Désélectionner le mode</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="580"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
         <source>Deselect the mode of the subject</source>
         <translation>Désélectionner le mode de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="581"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
         <source>Deselect mode when initiator opens</source>
         <translation>Désélectionner le mode à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="582"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="589"/>
         <source>Deselect the mode of the subject when the initiator opens</source>
         <translation>Désélectionner le mode de la cible à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="583"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="590"/>
         <source>Select mode 1</source>
         <translation>Sélectionner le mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="584"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="591"/>
         <source>Select mode 1 of the subject</source>
         <translation>Sélectionner le mode 1 de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="585"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="592"/>
         <source>Select mode 1 when initiator opens</source>
         <translation>Sélectionner le mode 1 à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="586"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
         <source>Select mode 1 of the subject when the initiator opens</source>
         <translation>Sélectionner le mode 1 de la cible à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
         <source>Toggle mode 1</source>
         <translation>Basculer le mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="595"/>
         <source>Select mode 1 of the subject, or deselect it when it is selected</source>
         <translation>Sélectionner le mode 1 de la cible, ou le désélectionner s&apos;il est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="589"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="596"/>
         <source>Select mode 2</source>
         <translation>Sélectionner le mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="590"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="597"/>
         <source>Select mode 2 of the subject</source>
         <translation>Sélectionner le mode 2 de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="591"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="598"/>
         <source>Select mode 2 when initiator opens</source>
         <translation>Sélectionner le mode 2 à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="592"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
         <source>Select mode 2 of the subject when the initiator opens</source>
         <translation>Sélectionner le mode 2 de la cible à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
         <source>Toggle mode 2</source>
         <translation>Basculer le mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="601"/>
         <source>Select mode 2 of the subject, or deselect it when it is selected</source>
         <translation>Sélectionner le mode 2 de la cible, ou le désélectionner s&apos;il est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="595"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="602"/>
         <source>Select mode 3</source>
         <translation>Sélectionner le mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="596"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="603"/>
         <source>Select mode 3 of the subject</source>
         <translation>Sélectionner le mode 3 de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="597"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="604"/>
         <source>Select mode 3 when initiator opens</source>
         <translation>Sélectionner le mode 3 à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="598"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="605"/>
         <source>Select mode 3 of the subject when the initiator opens</source>
         <translation>Sélectionner le mode 3 de la cible à l&apos;ouverture de la commande</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="606"/>
         <source>Toggle mode 3</source>
         <translation>Basculer le mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="607"/>
         <source>Select mode 3 of the subject, or deselect it when it is selected</source>
         <translation>Sélectionner le mode 3 de la cible, ou le désélectionner s&apos;il est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="601"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="608"/>
         <source>Up, only in mode 1</source>
         <translation>Monter, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="602"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="609"/>
         <source>Move the subject up, only when mode 1 is selected</source>
         <translation>Faire monter la cible, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="603"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="610"/>
         <source>Immediately up, only in mode 1</source>
         <translation>Monter immédiatement, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="604"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="611"/>
         <source>Move the subject up at once, only when mode 1 is selected</source>
         <translation>Faire monter la cible tout de suite, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="605"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="612"/>
         <source>Immediately up when initiator opens, only in mode 1</source>
         <translation>Monter immédiatement à l&apos;ouverture de la commande, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="606"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="613"/>
         <source>Move the subject up at once when the initiator opens, only when mode 1 is selected</source>
         <translation>Faire monter la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="607"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="614"/>
         <source>Down, only in mode 1</source>
         <translation>Descendre, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="608"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="615"/>
         <source>Move the subject down, only when mode 1 is selected</source>
         <translation>Faire descendre la cible, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="609"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="616"/>
         <source>Immediately down, only in mode 1</source>
         <translation>Descendre immédiatement, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="610"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="617"/>
         <source>Move the subject down at once, only when mode 1 is selected</source>
         <translation>Faire descendre la cible tout de suite, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="611"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="618"/>
         <source>Immediately down when initiator opens, only in mode 1</source>
         <translation>Descendre immédiatement à l&apos;ouverture de la commande, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="612"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="619"/>
         <source>Move the subject down at once when the initiator opens, only when mode 1 is selected</source>
         <translation>Faire descendre la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="613"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="620"/>
         <source>Up/down, only in mode 1</source>
         <translation>Monter/descendre, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="614"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="621"/>
         <source>Move the subject up or down, only when mode 1 is selected</source>
         <translation>Faire monter ou descendre la cible, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="615"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="622"/>
         <source>Go to position, only in mode 1</source>
         <translation>Aller à la position, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="616"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="623"/>
         <source>Move the subject to the set position, only when mode 1 is selected</source>
         <translation>Amener la cible à la position réglée, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="617"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="624"/>
         <source>Go to position when initiator opens, only in mode 1</source>
         <translation>Aller à la position à l&apos;ouverture de la commande, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="618"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="625"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 1 is selected</source>
         <translation>Amener la cible à la position réglée à l&apos;ouverture de la commande, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="619"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="626"/>
         <source>Up while pressed, only in mode 1</source>
         <translation>Monter pendant l&apos;appui, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="620"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="627"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 1 is selected</source>
         <translation>Faire monter la cible tant que la commande est actionnée, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="621"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="628"/>
         <source>Down while pressed, only in mode 1</source>
         <translation>Descendre pendant l&apos;appui, seulement en mode 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="622"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="629"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 1 is selected</source>
         <translation>Faire descendre la cible tant que la commande est actionnée, seulement si le mode 1 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="623"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="630"/>
         <source>Up, only in mode 2</source>
         <translation>Monter, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="624"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="631"/>
         <source>Move the subject up, only when mode 2 is selected</source>
         <translation>Faire monter la cible, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="625"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="632"/>
         <source>Immediately up, only in mode 2</source>
         <translation>Monter immédiatement, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="626"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="633"/>
         <source>Move the subject up at once, only when mode 2 is selected</source>
         <translation>Faire monter la cible tout de suite, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="627"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="634"/>
         <source>Immediately up when initiator opens, only in mode 2</source>
         <translation>Monter immédiatement à l&apos;ouverture de la commande, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="628"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="635"/>
         <source>Move the subject up at once when the initiator opens, only when mode 2 is selected</source>
         <translation>Faire monter la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="629"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="636"/>
         <source>Down, only in mode 2</source>
         <translation>Descendre, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="630"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="637"/>
         <source>Move the subject down, only when mode 2 is selected</source>
         <translation>Faire descendre la cible, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="631"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="638"/>
         <source>Immediately down, only in mode 2</source>
         <translation>Descendre immédiatement, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="632"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="639"/>
         <source>Move the subject down at once, only when mode 2 is selected</source>
         <translation>Faire descendre la cible tout de suite, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="633"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="640"/>
         <source>Immediately down when initiator opens, only in mode 2</source>
         <translation>Descendre immédiatement à l&apos;ouverture de la commande, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="634"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="641"/>
         <source>Move the subject down at once when the initiator opens, only when mode 2 is selected</source>
         <translation>Faire descendre la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="635"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="642"/>
         <source>Up/down, only in mode 2</source>
         <translation>Monter/descendre, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="636"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="643"/>
         <source>Move the subject up or down, only when mode 2 is selected</source>
         <translation>Faire monter ou descendre la cible, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="637"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="644"/>
         <source>Go to position, only in mode 2</source>
         <translation>Aller à la position, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="638"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="645"/>
         <source>Move the subject to the set position, only when mode 2 is selected</source>
         <translation>Amener la cible à la position réglée, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="639"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="646"/>
         <source>Go to position when initiator opens, only in mode 2</source>
         <translation>Aller à la position à l&apos;ouverture de la commande, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="640"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="647"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 2 is selected</source>
         <translation>Amener la cible à la position réglée à l&apos;ouverture de la commande, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="641"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="648"/>
         <source>Up while pressed, only in mode 2</source>
         <translation>Monter pendant l&apos;appui, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="642"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="649"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 2 is selected</source>
         <translation>Faire monter la cible tant que la commande est actionnée, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="643"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="650"/>
         <source>Down while pressed, only in mode 2</source>
         <translation>Descendre pendant l&apos;appui, seulement en mode 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="644"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="651"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 2 is selected</source>
         <translation>Faire descendre la cible tant que la commande est actionnée, seulement si le mode 2 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="645"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="652"/>
         <source>Up, only in mode 3</source>
         <translation>Monter, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="646"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="653"/>
         <source>Move the subject up, only when mode 3 is selected</source>
         <translation>Faire monter la cible, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="647"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="654"/>
         <source>Immediately up, only in mode 3</source>
         <translation>Monter immédiatement, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="648"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="655"/>
         <source>Move the subject up at once, only when mode 3 is selected</source>
         <translation>Faire monter la cible tout de suite, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="649"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="656"/>
         <source>Immediately up when initiator opens, only in mode 3</source>
         <translation>Monter immédiatement à l&apos;ouverture de la commande, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="650"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="657"/>
         <source>Move the subject up at once when the initiator opens, only when mode 3 is selected</source>
         <translation>Faire monter la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="651"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="658"/>
         <source>Down, only in mode 3</source>
         <translation>Descendre, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="652"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="659"/>
         <source>Move the subject down, only when mode 3 is selected</source>
         <translation>Faire descendre la cible, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="653"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="660"/>
         <source>Immediately down, only in mode 3</source>
         <translation>Descendre immédiatement, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="654"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="661"/>
         <source>Move the subject down at once, only when mode 3 is selected</source>
         <translation>Faire descendre la cible tout de suite, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="655"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="662"/>
         <source>Immediately down when initiator opens, only in mode 3</source>
         <translation>Descendre immédiatement à l&apos;ouverture de la commande, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="656"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="663"/>
         <source>Move the subject down at once when the initiator opens, only when mode 3 is selected</source>
         <translation>Faire descendre la cible tout de suite à l&apos;ouverture de la commande, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="657"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="664"/>
         <source>Up/down, only in mode 3</source>
         <translation>Monter/descendre, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="658"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="665"/>
         <source>Move the subject up or down, only when mode 3 is selected</source>
         <translation>Faire monter ou descendre la cible, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="659"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="666"/>
         <source>Go to position, only in mode 3</source>
         <translation>Aller à la position, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="660"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="667"/>
         <source>Move the subject to the set position, only when mode 3 is selected</source>
         <translation>Amener la cible à la position réglée, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="661"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="668"/>
         <source>Go to position when initiator opens, only in mode 3</source>
         <translation>Aller à la position à l&apos;ouverture de la commande, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="662"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="669"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 3 is selected</source>
         <translation>Amener la cible à la position réglée à l&apos;ouverture de la commande, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="663"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="670"/>
         <source>Up while pressed, only in mode 3</source>
         <translation>Monter pendant l&apos;appui, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="664"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="671"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 3 is selected</source>
         <translation>Faire monter la cible tant que la commande est actionnée, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="665"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="672"/>
         <source>Down while pressed, only in mode 3</source>
         <translation>Descendre pendant l&apos;appui, seulement en mode 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="666"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="673"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 3 is selected</source>
         <translation>Faire descendre la cible tant que la commande est actionnée, seulement si le mode 3 est sélectionné</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="667"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="674"/>
         <source>Override color</source>
         <translation>Remplacer la couleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="668"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="675"/>
         <source>Override the color of the edge lighting</source>
         <translation>Remplacer la couleur de l&apos;éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="669"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="676"/>
         <source>Override color while initiator is closed</source>
         <translation>Remplacer la couleur tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="670"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="677"/>
         <source>Override the color of the edge lighting while the initiator is closed</source>
         <translation>Remplacer la couleur de l&apos;éclairage latéral tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="671"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="678"/>
         <source>Override color while initiator is open</source>
         <translation>Remplacer la couleur tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="672"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
         <source>Override the color of the edge lighting while the initiator is open</source>
         <translation>Remplacer la couleur de l&apos;éclairage latéral tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="673"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
         <source>Override color using timer</source>
         <translation>Remplacer la couleur par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="674"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
         <source>Override the color of the edge lighting for the set time</source>
         <translation>Remplacer la couleur de l&apos;éclairage latéral pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="675"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
         <source>Undo override color</source>
         <translation>Annuler le remplacement de couleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="676"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
         <source>Undo the color override of the edge lighting</source>
         <translation>Annuler le remplacement de couleur de l&apos;éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="677"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
         <source>Override/undo override color</source>
         <translation>Remplacer la couleur/annuler le remplacement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="678"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
         <source>Override the color of the edge lighting, or undo the override when it is active</source>
         <translation>Remplacer la couleur de l&apos;éclairage latéral, ou annuler le remplacement s&apos;il est actif</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
         <source>Set ambient lighting color</source>
         <translation>Régler la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
         <source>Set the ambient lighting color</source>
         <translation>Régler la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
         <source>Set ambient lighting color while initiator is closed</source>
         <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
         <source>Set the ambient lighting color while the initiator is closed</source>
         <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="690"/>
         <source>Set ambient lighting color while initiator is open</source>
         <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="691"/>
         <source>Set the ambient lighting color while the initiator is open</source>
         <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="692"/>
         <source>Set ambient lighting color using timer</source>
         <translation>Régler la couleur de l&apos;éclairage de fond par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="693"/>
         <source>Set the ambient lighting color for the set time</source>
         <translation>Régler la couleur de l&apos;éclairage de fond pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
         <source>Reset ambient lighting color</source>
         <translation>Rétablir la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
         <source>Reset the ambient lighting color to the configured color</source>
         <translation>Remettre la couleur de l&apos;éclairage de fond à la couleur configurée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="696"/>
         <source>Inhibit side leds</source>
         <translation>Inhiber les LED latérales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="690"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
         <source>Turn the side leds off and keep them off</source>
         <translation>Éteindre les LED latérales et les garder éteintes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="691"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
         <source>Inhibit side leds while initiator is closed</source>
         <translation>Inhiber les LED latérales tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="692"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="699"/>
         <source>Turn the side leds off and keep them off while the initiator is closed</source>
         <translation>Éteindre les LED latérales et les garder éteintes tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="693"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="700"/>
         <source>Inhibit side leds while initiator is open</source>
         <translation>Inhiber les LED latérales tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="701"/>
         <source>Turn the side leds off and keep them off while the initiator is open</source>
         <translation>Éteindre les LED latérales et les garder éteintes tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="702"/>
         <source>Cancel inhibit side leds</source>
         <translation>Annuler l&apos;inhibition des LED latérales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="696"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="703"/>
         <source>Cancel the inhibit of the side leds</source>
         <translation>Annuler l&apos;inhibition des LED latérales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="704"/>
         <source>Toggle inhibit side leds</source>
         <translation>Basculer l&apos;inhibition des LED latérales</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="705"/>
         <source>Turn the side leds off and keep them off, or cancel the inhibit when it is active</source>
         <translation>Éteindre les LED latérales et les garder éteintes, ou annuler l&apos;inhibition si elle est active</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="699"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="706"/>
         <source>Set feedback color</source>
         <translation>Régler la couleur du témoin</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="700"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="707"/>
         <source>Set the feedback color</source>
         <translation>Régler la couleur du témoin</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="701"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="708"/>
         <source>Set feedback color while initiator is closed</source>
         <translation>Régler la couleur du témoin tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="702"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="709"/>
         <source>Set the feedback color while the initiator is closed</source>
         <translation>Régler la couleur du témoin tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="703"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="710"/>
         <source>Set feedback color while initiator is open</source>
         <translation>Régler la couleur du témoin tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="704"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="711"/>
         <source>Set the feedback color while the initiator is open</source>
         <translation>Régler la couleur du témoin tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="705"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="712"/>
         <source>Set feedback color using timer</source>
         <translation>Régler la couleur du témoin par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="706"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="713"/>
         <source>Set the feedback color for the set time</source>
         <translation>Régler la couleur du témoin pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="707"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
         <source>Reset feedback color</source>
         <translation>Rétablir la couleur du témoin</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="708"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
         <source>Reset the feedback color to the configured color</source>
         <translation>Remettre la couleur du témoin à la couleur configurée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="709"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="716"/>
         <source>Set continuous feedback color</source>
         <translation>Régler la couleur du témoin fixe</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="710"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="717"/>
         <source>Set the continuous feedback color</source>
         <translation>Régler la couleur du témoin fixe</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="711"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="718"/>
         <source>Set continuous feedback color while initiator is closed</source>
         <translation>Régler la couleur du témoin fixe tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="712"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="719"/>
         <source>Set the continuous feedback color while the initiator is closed</source>
         <translation>Régler la couleur du témoin fixe tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="713"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="720"/>
         <source>Set continuous feedback color while initiator is open</source>
         <translation>Régler la couleur du témoin fixe tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="721"/>
         <source>Set the continuous feedback color while the initiator is open</source>
         <translation>Régler la couleur du témoin fixe tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="722"/>
         <source>Set continuous feedback color using timer</source>
         <translation>Régler la couleur du témoin fixe par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="716"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="723"/>
         <source>Set the continuous feedback color for the set time</source>
         <translation>Régler la couleur du témoin fixe pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="717"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
         <source>Reset continuous feedback color</source>
         <translation>Rétablir la couleur du témoin fixe</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="718"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
         <source>Reset the continuous feedback color to the configured color</source>
         <translation>Remettre la couleur du témoin fixe à la couleur configurée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="719"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="726"/>
         <source>Set slow blink feedback color</source>
         <translation>Régler la couleur du témoin clignotant lent</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="720"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="727"/>
         <source>Set the slow blink feedback color</source>
         <translation>Régler la couleur du témoin clignotant lent</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="721"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="728"/>
         <source>Set slow blink feedback color while initiator is closed</source>
         <translation>Régler la couleur du témoin clignotant lent tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="722"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="729"/>
         <source>Set the slow blink feedback color while the initiator is closed</source>
         <translation>Régler la couleur du témoin clignotant lent tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="723"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="730"/>
         <source>Set slow blink feedback color while initiator is open</source>
         <translation>Régler la couleur du témoin clignotant lent tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="731"/>
         <source>Set the slow blink feedback color while the initiator is open</source>
         <translation>Régler la couleur du témoin clignotant lent tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="732"/>
         <source>Set slow blink feedback color using timer</source>
         <translation>Régler la couleur du témoin clignotant lent par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="726"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="733"/>
         <source>Set the slow blink feedback color for the set time</source>
         <translation>Régler la couleur du témoin clignotant lent pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="727"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
         <source>Reset slow blink feedback color</source>
         <translation>Rétablir la couleur du témoin clignotant lent</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="728"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
         <source>Reset the slow blink feedback color to the configured color</source>
         <translation>Remettre la couleur du témoin clignotant lent à la couleur configurée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="729"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="736"/>
         <source>Set fast blink feedback color</source>
         <translation>Régler la couleur du témoin clignotant rapide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="730"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="737"/>
         <source>Set the fast blink feedback color</source>
         <translation>Régler la couleur du témoin clignotant rapide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="731"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="738"/>
         <source>Set fast blink feedback color while initiator is closed</source>
         <translation>Régler la couleur du témoin clignotant rapide tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="732"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="739"/>
         <source>Set the fast blink feedback color while the initiator is closed</source>
         <translation>Régler la couleur du témoin clignotant rapide tant que la commande est fermée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="733"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="740"/>
         <source>Set fast blink feedback color while initiator is open</source>
         <translation>Régler la couleur du témoin clignotant rapide tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="741"/>
         <source>Set the fast blink feedback color while the initiator is open</source>
         <translation>Régler la couleur du témoin clignotant rapide tant que la commande est ouverte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="742"/>
         <source>Set fast blink feedback color using timer</source>
         <translation>Régler la couleur du témoin clignotant rapide par minuterie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="736"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="743"/>
         <source>Set the fast blink feedback color for the set time</source>
         <translation>Régler la couleur du témoin clignotant rapide pendant le temps réglé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="737"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
         <source>Reset fast blink feedback color</source>
         <translation>Rétablir la couleur du témoin clignotant rapide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="738"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
         <source>Reset the fast blink feedback color to the configured color</source>
         <translation>Remettre la couleur du témoin clignotant rapide à la couleur configurée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="739"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="746"/>
         <source>Logical OR</source>
         <translation>OU logique</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="740"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="747"/>
         <source>The subject is on when at least one of its initiators is on</source>
         <translation>La cible est en marche si au moins une de ses commandes est en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="741"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="748"/>
         <source>Logical AND</source>
         <translation>ET logique</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="742"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="749"/>
         <source>The subject is on when all of its initiators are on</source>
         <translation>La cible est en marche si toutes ses commandes sont en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="743"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="750"/>
         <source>Logical NOR</source>
         <translation>NON-OU logique</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751"/>
         <source>The subject is on when none of its initiators is on</source>
         <translation>La cible est en marche si aucune de ses commandes n&apos;est en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752"/>
         <source>Logical NAND</source>
         <translation>NON-ET logique</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="746"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="753"/>
         <source>The subject is on when not all of its initiators are on</source>
         <translation>La cible est en marche si ses commandes ne sont pas toutes en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="747"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
         <source>Logical XOR</source>
         <translation>OU exclusif (XOR)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="748"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
         <source>The subject is on when an odd number of its initiators is on</source>
         <translation>La cible est en marche si un nombre impair de ses commandes est en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="749"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
         <source>Logical XNOR</source>
         <translation>NON-OU exclusif (XNOR)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="750"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
         <source>The subject is on when an even number of its initiators is on</source>
         <translation>La cible est en marche si un nombre pair de ses commandes est en marche</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
         <source>Momentary with on delay with fade</source>
         <translation>Fugitif avec temporisation à l&apos;enclenchement et fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
         <source>Subject follows initiator, fading on after the set delay</source>
         <translation>La cible suit la commande et s&apos;allume en fondu après la temporisation réglée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="753"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
         <source>Restartable delayed on with fade</source>
         <translation>Marche temporisée redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
         <source>Fade the subject on after the set delay; a press during the delay starts the delay again</source>
         <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
         <source>Non-restartable delayed on with fade</source>
         <translation>Marche temporisée non redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
         <source>Fade the subject on after the set delay; presses during the delay are ignored</source>
         <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
         <source>Start/stop delayed on with fade</source>
         <translation>Démarrer/arrêter la marche temporisée avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
         <source>Fade the subject on after the set delay; a press during the delay cancels it</source>
         <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
         <source>Restartable delayed off with fade</source>
         <translation>Arrêt temporisé redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
         <source>Fade the subject off after the set delay; a press during the delay starts the delay again</source>
         <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
         <source>Non-restartable delayed off with fade</source>
         <translation>Arrêt temporisé non redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
         <source>Fade the subject off after the set delay; presses during the delay are ignored</source>
         <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
         <source>Start/stop delayed off with fade</source>
         <translation>Démarrer/arrêter l&apos;arrêt temporisé avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
         <source>Fade the subject off after the set delay; a press during the delay cancels it</source>
         <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
         <source>Restartable timer with fade out</source>
         <translation>Minuterie redéclenchable avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
         <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
         <source>Restartable timer with fade up</source>
         <translation>Minuterie redéclenchable avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs starts the time again</source>
         <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
         <source>Restartable timer with fade</source>
         <translation>Minuterie redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
         <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
         <source>Non-restartable with fade out</source>
         <translation>Non redéclenchable avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
         <source>Turn the subject on for the set time and fade it out afterwards; presses while it runs are ignored</source>
         <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
         <source>Non-restartable timer with fade up</source>
         <translation>Minuterie non redéclenchable avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
         <source>Fade the subject up and keep it on for the set time; presses while it runs are ignored</source>
         <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
         <source>Non-restartable timer with fade</source>
         <translation>Minuterie non redéclenchable avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; presses while it runs are ignored</source>
         <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784"/>
         <source>Start/stop timer with fade out</source>
         <translation>Minuterie marche/arrêt avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs stops it</source>
         <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786"/>
         <source>Start/stop timer with fade up</source>
         <translation>Minuterie marche/arrêt avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs stops it</source>
         <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788"/>
         <source>Start/stop timer with fade</source>
         <translation>Minuterie marche/arrêt avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs stops it</source>
         <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790"/>
         <source>Dim up only if subject was off with fade</source>
         <translation>Augmenter l&apos;intensité seulement si la cible était éteinte, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791"/>
         <source>Fade the subject up, only when it was off</source>
         <translation>Augmenter l&apos;intensité de la cible en fondu, seulement si elle était éteinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792"/>
         <source>Dim up at long press, on at short press, with fade out</source>
         <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading out</source>
         <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794"/>
         <source>Dim up at long press, on at short press, with fade up</source>
         <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading up</source>
         <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796"/>
         <source>Dim up at long press, on at short press, with fade</source>
         <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading</source>
         <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798"/>
         <source>Dim down with fade out</source>
         <translation>Diminuer l&apos;intensité avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799"/>
         <source>Dim the subject down, fading out</source>
         <translation>Diminuer l&apos;intensité de la cible, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800"/>
         <source>Dim down at long press, off at short press, with fade out</source>
         <translation>Diminuer l&apos;intensité sur appui long, arrêt sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
         <source>Dim the subject down at a long press, turn it off at a short press, fading out</source>
         <translation>Diminuer l&apos;intensité de la cible sur appui long, l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
         <source>Dim down to minimum at long press, minimum at short press</source>
         <translation>Diminuer l&apos;intensité jusqu&apos;au minimum sur appui long, minimum sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
         <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
         <source>Dim down to minimum at long press, minimum at short press, with fade out</source>
         <translation>Diminuer l&apos;intensité jusqu&apos;au minimum sur appui long, minimum sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
         <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
         <source>Dim up/down with fade</source>
         <translation>Augmenter/diminuer l&apos;intensité avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
         <source>Dim the subject up or down while the initiator is pressed, fading</source>
         <translation>Augmenter ou diminuer l&apos;intensité de la cible tant que la commande est actionnée, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
         <source>Dim at long press, toggle at short, with fade out</source>
         <translation>Varier sur appui long, basculer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading out</source>
         <translation>Faire varier la cible sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
         <source>Dim at long press, toggle at short, with fade up</source>
         <translation>Varier sur appui long, basculer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading up</source>
         <translation>Faire varier la cible sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
         <source>Dim at long press, toggle at short, with fade</source>
         <translation>Varier sur appui long, basculer sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading</source>
         <translation>Faire varier la cible sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
         <source>Dim to minimum/maximum at long press, toggle at short</source>
         <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press</source>
         <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
         <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading out</source>
         <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
         <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading up</source>
         <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
         <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading</source>
         <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
         <source>Red value up</source>
         <translation>Augmenter le rouge</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="823"/>
         <source>Raise the red value of the subject</source>
         <translation>Augmenter la valeur du rouge de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="824"/>
         <source>Red value down</source>
         <translation>Diminuer le rouge</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="825"/>
         <source>Lower the red value of the subject</source>
         <translation>Diminuer la valeur du rouge de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="826"/>
         <source>Red value up/down</source>
         <translation>Augmenter/diminuer le rouge</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="827"/>
         <source>Raise or lower the red value of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la valeur du rouge de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="828"/>
         <source>Green value up</source>
         <translation>Augmenter le vert</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="829"/>
         <source>Raise the green value of the subject</source>
         <translation>Augmenter la valeur du vert de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="823"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="830"/>
         <source>Green value down</source>
         <translation>Diminuer le vert</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="824"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="831"/>
         <source>Lower the green value of the subject</source>
         <translation>Diminuer la valeur du vert de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="825"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="832"/>
         <source>Green value up/down</source>
         <translation>Augmenter/diminuer le vert</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="826"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="833"/>
         <source>Raise or lower the green value of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la valeur du vert de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="827"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="834"/>
         <source>Blue value up</source>
         <translation>Augmenter le bleu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="828"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="835"/>
         <source>Raise the blue value of the subject</source>
         <translation>Augmenter la valeur du bleu de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="829"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="836"/>
         <source>Blue value down</source>
         <translation>Diminuer le bleu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="830"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="837"/>
         <source>Lower the blue value of the subject</source>
         <translation>Diminuer la valeur du bleu de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="831"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="838"/>
         <source>Blue value up/down</source>
         <translation>Augmenter/diminuer le bleu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="832"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="839"/>
         <source>Raise or lower the blue value of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la valeur du bleu de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="833"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="840"/>
         <source>White value up</source>
         <translation>Augmenter le blanc</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="834"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="841"/>
         <source>Raise the white value of the subject</source>
         <translation>Augmenter la valeur du blanc de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="835"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="842"/>
         <source>White value down</source>
         <translation>Diminuer le blanc</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="836"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="843"/>
         <source>Lower the white value of the subject</source>
         <translation>Diminuer la valeur du blanc de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="837"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="844"/>
         <source>White value up/down</source>
         <translation>Augmenter/diminuer le blanc</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="838"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="845"/>
         <source>Raise or lower the white value of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la valeur du blanc de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="839"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="846"/>
         <source>Hue up</source>
         <translation>Augmenter la teinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="840"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="847"/>
         <source>Raise the hue of the subject</source>
         <translation>Augmenter la teinte de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="841"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="848"/>
         <source>Hue down</source>
         <translation>Diminuer la teinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="842"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="849"/>
         <source>Lower the hue of the subject</source>
         <translation>Diminuer la teinte de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="843"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="850"/>
         <source>Hue up/down</source>
         <translation>Augmenter/diminuer la teinte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="844"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="851"/>
         <source>Raise or lower the hue of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la teinte de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="845"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="852"/>
         <source>Saturation up</source>
         <translation>Augmenter la saturation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="846"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="853"/>
         <source>Raise the saturation of the subject</source>
         <translation>Augmenter la saturation de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="847"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="854"/>
         <source>Saturation down</source>
         <translation>Diminuer la saturation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="848"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="855"/>
         <source>Lower the saturation of the subject</source>
         <translation>Diminuer la saturation de la cible</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="849"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="856"/>
         <source>Saturation up/down</source>
         <translation>Augmenter/diminuer la saturation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="850"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="857"/>
         <source>Raise or lower the saturation of the subject while the initiator is pressed</source>
         <translation>Augmenter ou diminuer la saturation de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="888"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="895"/>
         <source>Goto scene %d</source>
         <translation>Aller à l&apos;ambiance %d</translation>
     </message>
@@ -14427,12 +14445,12 @@ by all pushbuttons on this module</source>
         <translation>Varier jusqu&apos;à 0&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="402"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="402"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
@@ -15277,68 +15295,68 @@ by all pushbuttons on this module</source>
         <translation type="vanished">Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="51"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» compte %d caractères, mais une image mémoire de %d octets en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="55"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="56"/>
         <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» contient «&#xa0;%s&#xa0;» à la position %d, qui n&apos;est pas un des caractères 0-9 et A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="60"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
         <source>Invalid memory size %d.</source>
         <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="77"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Index mémoire hors limites. Tentative d&apos;accès à la mémoire du module à l&apos;octet %d, alors que seuls %d octets sont disponibles.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="195"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>L&apos;image mémoire enregistrée contient %d octets, mais l&apos;image mémoire en compte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="370"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Impossible d&apos;écrire %d octets à partir d&apos;un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Impossible de lire %d octets dans un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="406"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="419"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
         <source>memory</source>
         <translation>mémoire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
         <source>snapshot</source>
         <translation>instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="421"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
         <source>snapshot verification</source>
         <translation>vérification de l&apos;instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="445"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
         <source>Stream write error: %s</source>
         <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="452"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -15701,12 +15719,12 @@ by all pushbuttons on this module</source>
         <translation>Impossible de trouver l&apos;emplacement du dossier Mes documents.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="125"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="128"/>
         <source>Not a byte</source>
         <translation>Pas un octet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="135"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="138"/>
         <source>The text holds a character that the single-byte code page cannot hold.</source>
         <translation>Le texte contient un caractère que la page de codes à un octet ne peut pas représenter.</translation>
     </message>
@@ -15815,92 +15833,92 @@ by all pushbuttons on this module</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="170"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="171"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="179"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="181"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="184"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="205"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="206"/>
         <source>Click to select a subject</source>
         <translation>Cliquez pour choisir une cible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="216"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="217"/>
         <source>Click to select an initiator</source>
         <translation>Cliquez pour choisir une commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
         <source>Edit Action</source>
         <translation>Modifier l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="287"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
         <source>Please select a valid subject.</source>
         <translation>Choisissez une cible valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="291"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
         <source>Please select a valid initiator.</source>
         <translation>Choisissez une commande valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="295"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="296"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>La cible et la commande ne peuvent pas être le même canal</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="300"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="301"/>
         <source>Please select an action</source>
         <translation>Choisissez une action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="306"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
         <translation>Le mode lames est activé pour ce volet. L&apos;action «&#xa0;Aller à la position&#xa0;» est incompatible avec le mode lames.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="308"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="309"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Choisissez une autre action ou désactivez le mode lames dans la fenêtre de configuration du module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="313"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
         <source>Already at maximum number of actions</source>
         <translation>Le nombre maximal d&apos;actions est déjà atteint</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="317"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="318"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="341"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="342"/>
         <source>A new action has been created for subject %s</source>
         <translation>Une nouvelle action a été créée pour la cible %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="377"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="378"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Impossible de permuter la cible et la commande.</translation>
     </message>
@@ -15932,17 +15950,17 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxActionDialogsHelper</name>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
         <source>Number</source>
         <translation>Numéro</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="149"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="152"/>
         <source>%s<byte value="xd"/>
 <byte value="xd"/>
 Right click on the action for more information</source>
@@ -15951,27 +15969,27 @@ Right click on the action for more information</source>
 Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="198"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="201"/>
         <source>Most used</source>
         <translation>Les plus utilisées</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="368"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="371"/>
         <source>Upgrade your blind module to select up to 14 minutes</source>
         <translation>Mettez à jour le firmware de votre module de volets pour choisir jusqu&apos;à 14 minutes</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="377"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="380"/>
         <source>Duration</source>
         <translation>Durée</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="379"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="382"/>
         <source>Execute on initiator release</source>
         <translation>Exécuter au relâchement de la commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="419"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="422"/>
         <source>Info</source>
         <translation>Infos</translation>
     </message>
@@ -16669,7 +16687,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="64"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="84"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -16739,34 +16757,34 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
         <translation>Verrouillé</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="58"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="78"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="74"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="80"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="86"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="94"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="100"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="106"/>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="95"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="115"/>
         <source>Confirm</source>
         <translation>Confirmer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
         <source>&amp;Retry</source>
         <translation>&amp;Réessayer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="103"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
         <source>Skip</source>
         <translation>Ignorer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="104"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="125"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -19363,17 +19381,17 @@ If an external DALI power supply is not available, you can enable the module&apo
         <translation>Vue &amp;simple</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="105"/>
         <source>Show module names</source>
         <translation>Afficher les noms des modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="116"/>
         <source>As initiator</source>
         <translation>Comme commande</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="117"/>
         <source>As subject</source>
         <translation>Comme cible</translation>
     </message>
@@ -19424,38 +19442,38 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Effacer tous les résultats&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="644"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="663"/>
+        <location filename="../forms/main/MainForm.cpp" line="673"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="692"/>
+        <location filename="../forms/main/MainForm.cpp" line="702"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="695"/>
+        <location filename="../forms/main/MainForm.cpp" line="705"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="699"/>
+        <location filename="../forms/main/MainForm.cpp" line="709"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="713"/>
+        <location filename="../forms/main/MainForm.cpp" line="720"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Aucune adresse https de la page de téléchargement n&apos;est définie. Définissez-la comme «&#xa0;DownloadPage&#xa0;» dans %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="716"/>
+        <location filename="../forms/main/MainForm.cpp" line="723"/>
         <source>The download page %s could not be opened.</source>
         <translation>Impossible d&apos;ouvrir la page de téléchargement %s.</translation>
     </message>
@@ -19492,22 +19510,22 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
         <source>Failed to open project</source>
         <translation>Impossible d&apos;ouvrir le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19518,630 +19536,650 @@ Le projet est-il déjà ouvert dans une autre instance de QuorixLink&#xa0;?<byte
 Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>E&amp;xit</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>Exit this application</source>
         <translation>Quitter le programme</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
         <source>&amp;About...</source>
         <translation>À propos de Quorix&amp;Link...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>&amp;Operate</source>
         <translation>Pi&amp;loter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
         <source>Operate the selected channel</source>
         <translation>Piloter le canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
         <source>&amp;Load memory dump...</source>
         <translation>&amp;Charger un vidage mémoire...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
         <source>&amp;Heating Management</source>
         <translation>&amp;Gestion du chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
         <source>&amp;Import old project file...</source>
         <translation>&amp;Importer un ancien fichier de projet...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
         <source>&amp;Create memory dump...</source>
         <translation>&amp;Créer un vidage mémoire...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
         <source>&amp;Quick Read...</source>
         <translation>&amp;Lire rapidement...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Quick Write</source>
         <translation>&amp;Écrire rapidement</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
         <source>&amp;Info</source>
         <translation>&amp;Infos</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
         <translation>&amp;Masquer les canaux désactivés (temps de réaction = «&#xa0;jamais&#xa0;»)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
         <source>&amp;Memory Debugger</source>
         <translation>Débogueur de &amp;mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
         <source>Change &amp;serial</source>
         <translation>Modifier le numéro de &amp;série</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Quick Write (changes)</source>
         <translation>Écrire rapidement (&amp;modifications)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
         <source>&amp;Legend</source>
         <translation>&amp;Légende</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
         <source>&amp;Grouped</source>
         <translation>&amp;Groupé</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
         <source>&amp;Simple</source>
         <translation>&amp;Simple</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>Operate the selected module</source>
         <translation>Piloter le module sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
         <source>Request Time</source>
         <translation>Demander l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="40"/>
-        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
         <source>Show hint markers</source>
         <translation>Afficher les repères d&apos;aide</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <source>&amp;Restart module</source>
         <translation>Redé&amp;marrer le module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="46"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <location filename="../forms/main/Commands.cpp" line="50"/>
         <source>&amp;Scan</source>
         <translation>&amp;Scanner</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>&amp;Rename</source>
         <translation>Re&amp;nommer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
         <source>Goto in project</source>
         <translation>Afficher dans le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>&amp;New</source>
-        <translation>&amp;Nouveau</translation>
+        <translation type="vanished">&amp;Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <source>Create a new project</source>
         <translation>Créer un nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Ne&amp;w</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>&amp;Save</source>
         <translation>&amp;Enregistrer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Save changes</source>
         <translation>Enregistrer les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>Close current project</source>
         <translation>Fermer le projet actuel</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>&amp;Quick connect</source>
         <translation>&amp;Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Connect using remembered connection settings</source>
         <translation>Se connecter avec les paramètres de connexion mémorisés</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Co&amp;nnect</source>
         <translation>Se &amp;connecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Connect</source>
         <translation>Se connecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>&amp;Disconnect</source>
-        <translation>&amp;Se déconnecter</translation>
+        <translation type="vanished">&amp;Se déconnecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Disconnect</source>
         <translation>Se déconnecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Disconn&amp;ect</source>
+        <translation>&amp;Se déconnecter</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize</source>
         <translation>Synchroniser</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize changes</source>
         <translation>Synchroniser les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan</source>
         <translation>Scanner</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan the connected Quorix for modules</source>
         <translation>Scanner le bus Quorix connecté pour trouver les modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Sync clock</source>
         <translation>Synchroniser l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Synchronize the time to the connected Quorix</source>
         <translation>Synchroniser l&apos;heure du bus Quorix connecté</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Replace a module</source>
         <translation>&amp;Remplacer un module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>Replace a (defective) module</source>
         <translation>Remplacer un module (défectueux)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>&amp;Power consumption</source>
         <translation>&amp;Consommation</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Calculate the power consumption of the Quorix installation</source>
         <translation>Calculer la consommation de l&apos;installation Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>&amp;Advanced mode</source>
-        <translation>Mode &amp;avancé</translation>
+        <translation type="vanished">Mode &amp;avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>Go into advanced mode </source>
         <translation>Passer en mode avancé </translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Firmware updates</source>
-        <translation>&amp;Mises à jour du firmware</translation>
+        <translation type="vanished">&amp;Mises à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Ad&amp;vanced mode</source>
+        <translation>Mode &amp;avancé</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Update the firmware of your Quorix modules</source>
         <translation>Mettre à jour le firmware de vos modules Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Firmware &amp;updates</source>
+        <translation>Mises à &amp;jour du firmware</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign addresses</source>
         <translation>Annuler l&apos;attribution des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign all module addresses</source>
         <translation>Annuler l&apos;attribution de toutes les adresses de modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>Manuals</source>
         <translation>Manuels</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>View manuals</source>
         <translation>Consulter les manuels</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Replace dimmer</source>
         <translation>Remplacer un variateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
         <translation>Assistant de remplacement du variateur (VOR20-&gt;VIZ21(-R))</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
         <source>Replace module</source>
         <translation>Remplacer le module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
         <source>Program steps</source>
         <translation>Étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
         <source>&amp;Troubleshooting</source>
-        <translation>Dépa&amp;nnage</translation>
+        <translation>Dépanna&amp;ge</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Go to Sarnik</source>
         <translation>Aller au Sarnik</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <location filename="../forms/main/Commands.cpp" line="75"/>
         <source>Enable feedback leds</source>
         <translation>Activer les LED témoins</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>Energy Management</source>
         <translation>Gestion de l&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy a module</source>
         <translation>Copier un module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy the settings and actions of a module to another module</source>
         <translation>Copier les paramètres et les actions d&apos;un module vers un autre module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>&amp;Add Module...</source>
         <translation>A&amp;jouter un module...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>Add a new module</source>
         <translation>Ajouter un nouveau module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>&amp;Remove Module(s)</source>
         <translation>&amp;Retirer le(s) module(s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>Remove selected module(s)</source>
         <translation>Retirer le ou les modules sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>&amp;Expand All</source>
         <translation>Tout dé&amp;velopper</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>Expand all</source>
         <translation>Tout développer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>&amp;Collapse All</source>
         <translation>Tout réd&amp;uire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Collapse All</source>
         <translation>Tout réduire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>&amp;Search</source>
         <translation>R&amp;echercher</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>Find a module or channel</source>
         <translation>Rechercher un module ou un canal</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>Rename</source>
         <translation>Renommer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>&amp;Change Address...</source>
         <translation>Mod&amp;ifier l&apos;adresse...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
         <translation>Modifier l&apos;adresse du module sélectionné. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>&amp;Configure...</source>
         <translation>Con&amp;figurer...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Configure additional module settings</source>
         <translation>Configurer des paramètres supplémentaires du module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Macro wizard</source>
         <translation>Assistant de macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All on&apos;</source>
         <translation>Ajouter «&#xa0;Tout allumer&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;All off&apos;</source>
         <translation>Ajouter «&#xa0;Tout éteindre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All blinds up&apos;</source>
         <translation>Ajouter «&#xa0;Monter tous les volets&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
         <source>Add &apos;All blinds down&apos;</source>
         <translation>Ajouter «&#xa0;Descendre tous les volets&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
         <source>Add &apos;Status monitoring&apos;</source>
         <translation>Ajouter «&#xa0;Surveillance d&apos;état&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>Add &apos;All off with monitoring&apos;</source>
         <translation>Ajouter «&#xa0;Tout éteindre avec surveillance&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>&amp;Decimal addresses</source>
         <translation>Adresses &amp;décimales</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
         <source>&amp;Hexadecimal addresses (default)</source>
         <translation>Adresses &amp;hexadécimales (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>What is this?</source>
         <translation>Qu&apos;est-ce que c&apos;est&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>&amp;Factory Defaults</source>
         <translation>Ré&amp;glages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>Reset module to factory defaults</source>
         <translation>Remettre le module aux réglages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>Operate</source>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>&amp;Terminator</source>
         <translation>Résistance de &amp;terminaison</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Add/remove a terminator indication</source>
         <translation>Ajouter/retirer l&apos;indication de résistance de terminaison</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>&amp;Remark...</source>
         <translation>Remar&amp;que...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>Edit remark</source>
         <translation>Modifier la remarque</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>&amp;Layers...</source>
         <translation>C&amp;ouches...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>Show/hide layers</source>
         <translation>Afficher/masquer les couches</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Change &amp;layer...</source>
         <translation>Modifier la &amp;couche...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Assign to a layer</source>
         <translation>Attribuer à une couche</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>Delete all actions</source>
         <translation>Supprimer toutes les actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Module remark</source>
         <translation>Remarque du module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>Add a new action</source>
         <translation>Ajouter une nouvelle action</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>Edit selected action</source>
         <translation>Modifier l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>Delete selected action</source>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="377"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="383"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="457"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="458"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <source>&amp;Normal mode</source>
+        <translation>Mode &amp;normal</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20150,17 +20188,16 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="471"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
         <source>Normal mode</source>
-        <translation>Mode normal</translation>
+        <translation type="vanished">Mode normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="489"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found.</source>
         <translation>Le fichier %s est introuvable.</translation>
     </message>
@@ -20193,228 +20230,236 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
         <translation>Module non pris en charge par CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
         <source>F&amp;ile</source>
         <translation>F&amp;ichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
         <source>Open &amp;recent</source>
         <translation>Ouvrir un projet &amp;récent</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porter</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
         <source>Save &amp;As...</source>
         <translation>Enregistrer so&amp;us...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
         <source>Save project under a different filename</source>
         <translation>Enregistrer le projet sous un autre nom de fichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
         <source>&amp;Macro wizard</source>
         <translation>Assistant de &amp;macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
         <source>&amp;Actions</source>
         <translation>&amp;Actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Scan this module</source>
         <translation>&amp;Scanner ce module</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Test Mode</source>
         <translation>Mode &amp;test</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="35"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Enable</source>
         <translation>&amp;Activer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="36"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Disable</source>
         <translation>&amp;Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
         <source>&amp;Write Protection</source>
         <translation>&amp;Protection en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
         <source>&amp;Advanced</source>
         <translation>A&amp;vancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Accueil</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Project</source>
         <translation>Projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Travail hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Tools</source>
         <translation>Outils</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Débogage</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>Download</source>
         <translation>Télécharger</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="288"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="290"/>
         <source>0 bytes/sec</source>
         <translation>0 octet/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="313"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
         <source>Project navigation</source>
         <translation>Navigation du projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="333"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
         <source>Address notation</source>
         <translation>Notation des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
         <source>What is this?...</source>
         <translation>Qu&apos;est-ce que c&apos;est&#xa0;?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="368"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>&amp;Masquer les canaux désactivés</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="380"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Aide, les adresses de mon projet ont changé&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>&amp;More info</source>
-        <translation>Plus d&apos;i&amp;nfos</translation>
+        <translation>P&amp;lus d&apos;infos</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="387"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
         <source>Navigator</source>
         <translation>Navigateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="392"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
         <source>Detector</source>
         <translation>Détecteur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>New project</source>
         <translation>Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Démarrez un nouveau projet avec l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open project</source>
         <translation>Ouvrir un projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Ouvrir un fichier de projet QuorixLink existant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="45"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Open back-up</source>
         <translation>Ouvrir une sauvegarde</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open a backed-up project file.</source>
         <translation>Ouvrir une sauvegarde d&apos;un fichier de projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="26"/>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="427"/>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>&amp;Open</source>
         <translation>&amp;Ouvrir</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="437"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="445"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
         <source>Actions</source>
         <translation>Actions</translation>
     </message>
@@ -20521,7 +20566,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="241"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="243"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans&#xa0;: %s. Ces modules restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser.</translation>
     </message>
@@ -20651,10 +20696,10 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Rechercher le &amp;suivant</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
-        <translation>&amp;Fermer</translation>
+        <translation>Fe&amp;rmer</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
@@ -20997,12 +21042,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>Le nom a été raccourci à %d caractères.</translation>
     </message>
@@ -21025,95 +21070,95 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
 <context>
     <name>QxOperate</name>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="38"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
         <source>On / off</source>
         <translation>Marche / arrêt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
         <source>Switch the selected relay channel(s) on or off</source>
         <translation>Mettre en marche ou arrêter le ou les canaux de relais sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="48"/>
         <source>&amp;Off</source>
         <translation>&amp;Arrêt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="48"/>
         <source>&amp;On</source>
         <translation>&amp;Marche</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
         <source>Lock / unlock</source>
         <translation>Verrouillage / déverrouillage</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
         <source>Lock or unlock the selected channel(s)</source>
         <translation>Verrouiller ou déverrouiller le ou les canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
         <source>Lock</source>
         <translation>Verrouiller</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
         <source>Unlock</source>
         <translation>Déverrouiller</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="60"/>
         <source>Up / down</source>
         <translation>Montée / descente</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
         <source>Roll the selected blind channel(s) up or down</source>
         <translation>Monter ou descendre le ou les canaux de volets sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
         <source>Roll up</source>
         <translation>Monter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
         <source>Halt</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="56"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
         <source>Roll down</source>
         <translation>Descendre</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="69"/>
         <source>Blind mode</source>
         <translation>Mode du volet</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="70"/>
         <source>Set the mode on the selected blind channel(s)</source>
         <translation>Régler le mode du ou des canaux de volets sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="137"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="147"/>
         <source>Mode 1</source>
         <translation>Mode 1</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="65"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="148"/>
         <source>Mode 2</source>
         <translation>Mode 2</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="66"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="139"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="149"/>
         <source>Mode 3</source>
         <translation>Mode 3</translation>
     </message>
@@ -21123,8 +21168,8 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Inhiber</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="129"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>Régler l&apos;inhibition du ou des canaux sélectionnés</translation>
     </message>
@@ -21135,198 +21180,198 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Inhibition</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="122"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="82"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="131"/>
         <source>&amp;Cancel inhibit</source>
         <translation>Annuler l&apos;&amp;inhibition</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="79"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="88"/>
         <source>Channel program steps</source>
         <translation>Étapes de programme du canal</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
         <source>Enable or disable the program steps for the selected channel(s)</source>
         <translation>Activer ou désactiver les étapes de programme du ou des canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
         <source>Enable</source>
         <translation>Activer</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
         <source>Disable</source>
         <translation>Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="104"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="98"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="113"/>
         <source>Force</source>
         <translation>Forçage</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="105"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="99"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="114"/>
         <source>Set the force mode for the selected channel(s)</source>
         <translation>Régler le forçage du ou des canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="91"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="100"/>
         <source>Force on</source>
         <translation>Marche forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="92"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="101"/>
         <source>&amp;Cancel force on</source>
         <translation>Annuler la marche &amp;forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="93"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="102"/>
         <source>Force off</source>
         <translation>Arrêt forcé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="94"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="103"/>
         <source>&amp;Cancel force off</source>
         <translation>A&amp;nnuler l&apos;arrêt forcé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="106"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="115"/>
         <source>Force up</source>
         <translation>Montée forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="107"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="116"/>
         <source>&amp;Cancel force up</source>
         <translation>Annuler la montée &amp;forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="108"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="117"/>
         <source>Force down</source>
         <translation>Descente forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="109"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="118"/>
         <source>&amp;Cancel force down</source>
         <translation>A&amp;nnuler la descente forcée</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="121"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="130"/>
         <source>Inhibit up</source>
         <translation>Inhiber en position haute</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="123"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="132"/>
         <source>Inhibit down</source>
         <translation>Inhiber en position basse</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="145"/>
         <source>Sensor mode</source>
         <translation>Mode capteur</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="136"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
         <source>Set the mode on the selected sensor channel(s)</source>
         <translation>Régler le mode du ou des canaux de capteur sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="140"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="150"/>
         <source>Mode 4</source>
         <translation>Mode 4</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="156"/>
         <source>Channel does not have sensor mode</source>
         <translation>Le canal n&apos;a pas de mode capteur</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="206"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="216"/>
         <source>Simulate button</source>
         <translation>Simuler un bouton</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="207"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="217"/>
         <source>Simulate a press on the selected button channel(s)</source>
         <translation>Simuler un appui sur le(s) canal(aux) de bouton sélectionné(s)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="213"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="223"/>
         <source>&amp;Simulate this button</source>
         <translation>&amp;Simuler ce bouton</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
-        <location filename="../forms/operate/ColorFrame.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="260"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
         <source>Set dim value</source>
         <translation>Régler le niveau de variation</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="251"/>
-        <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="49"/>
         <source>Set the dimvalue on the selected dim channel(s)</source>
         <translation>Régler le niveau de variation du ou des canaux de variateur sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="328"/>
         <source>Set</source>
         <translation>Régler</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="281"/>
         <source>&amp;OFF (0%)</source>
         <translation>&amp;ARRÊT (0&#xa0;%)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="272"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="282"/>
         <source>&amp;ON (100%)</source>
         <translation>&amp;MARCHE (100&#xa0;%)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
         <source>Position</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
         <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet&#xa0;: si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="331"/>
         <source>Position:</source>
         <translation>Position&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
         <source>Red</source>
         <translation>Rouge</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
         <source>Green</source>
         <translation>Vert</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="56"/>
         <source>Blue</source>
         <translation>Bleu</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="79"/>
         <source>Hex:</source>
         <translation>Hex&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="86"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="87"/>
         <source>White</source>
         <translation>Blanc</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="104"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="105"/>
         <source>Preview color</source>
         <translation>Aperçu de la couleur</translation>
     </message>
@@ -21341,7 +21386,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
         <location filename="../forms/operate/ModuleFrames.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
@@ -21447,54 +21492,54 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="52"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="55"/>
         <source>Operate</source>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="105"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="108"/>
         <source>Select all</source>
         <translation>Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="107"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
         <source>Deselect all</source>
         <translation>Tout désélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="115"/>
         <source>Show only selected channels</source>
         <translation>Afficher uniquement les canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="130"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="133"/>
         <source>Select a channel to start operating</source>
         <translation>Sélectionnez un canal pour le piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="216"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="261"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="235"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="277"/>
         <source>no channels selected</source>
         <translation>aucun canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="220"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
         <source>1 channel selected</source>
         <translation>1 canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="222"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="252"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="268"/>
         <source>%d channels selected</source>
         <translation>%d canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
         <source>Pressed+</source>
         <translation>Appuyé+</translation>
     </message>
@@ -21748,320 +21793,320 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Adresse non valide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="17"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
         <source>every packet of all connected and scanned Q38</source>
         <translation>chaque paquet de tous les Q38 connectés et scannés</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="18"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
         <source>every received packet</source>
         <translation>chaque paquet reçu</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
         <source>every packet with command $00</source>
         <translation>chaque paquet avec la commande $00</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
         <source>every packet not from address $01 or $04</source>
         <translation>chaque paquet qui ne vient pas de l&apos;adresse $01 ou $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
         <source>only packets from 3rd of April 2017</source>
         <translation>uniquement les paquets du 3 avril 2017</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
         <source>packets from January when the time was 10m 22s</source>
         <translation>paquets de janvier à la minute 10, seconde 22</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
         <source>the 7th byte is $02</source>
         <translation>le 7e octet vaut $02</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="25"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="28"/>
         <source>the first byte from the end is $04</source>
         <translation>le premier octet en partant de la fin vaut $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="30"/>
         <source>packets of address $01 with command $00, and every packet of a weather station</source>
         <translation>paquets de l&apos;adresse $01 avec la commande $00, et chaque paquet d&apos;une station météo</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informations sur le filtre d&apos;affichage du journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
         <source>Boolean algebra</source>
         <translation>Algèbre booléenne</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
         <source>AND</source>
         <translation>ET</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
         <source>OR</source>
         <translation>OU</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
         <source>NOT</source>
         <translation>NON</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
         <source>Operators</source>
         <translation>Opérateurs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
         <source>equal</source>
         <translation>égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
         <source>not equal</source>
         <translation>différent de</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
         <source>greater than</source>
         <translation>supérieur à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
         <source>less than</source>
         <translation>inférieur à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
         <source>greater than or equal to</source>
         <translation>supérieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
         <source>less than or equal to</source>
         <translation>inférieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
         <source>Values</source>
         <translation>Valeurs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
         <source>decimal value</source>
         <translation>valeur décimale</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
         <source>hexadecimal value</source>
         <translation>valeur hexadécimale</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
         <source>list</source>
         <translation>liste</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
         <source>Time format</source>
         <translation>Format d&apos;horodatage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
         <source>year (4digits)</source>
         <translation>année (4 chiffres)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
         <source>month (with leading zero)</source>
         <translation>mois (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
         <source>day (with leading zero)</source>
         <translation>jour (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
         <source>hours (24-hour notation)</source>
         <translation>heures (format 24 h)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
         <source>minute (with leading zero)</source>
         <translation>minute (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>second (with leading zero)</source>
         <translation>seconde (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
         <source>milliseconds (with leading zero)</source>
         <translation>millisecondes (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
         <source>Available expressions</source>
         <translation>Expressions disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
         <translation>type de module, p. ex. «&#xa0;KMMETEO&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
         <source>$00 to $FF (decimal or hexadecimal value)</source>
         <translation>$00 à $FF (valeur décimale ou hexadécimale)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
         <source>in or out</source>
         <translation>in (reçu) ou out (envoyé)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
         <source>[time format, time string]</source>
         <translation>[format d&apos;horodatage, horodatage]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="90"/>
         <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
         <translation>[numéro d&apos;octet (à partir de 0), octet à comparer, (facultatif) depuis la fin = true]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="89"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="92"/>
         <source>Examples</source>
         <translation>Exemples</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="53"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Journal des paquets Quorix (*.log);;Fichier texte (*.txt);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="70"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="309"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
         <source>Packet monitor</source>
         <translation>Moniteur de paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="80"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
         <source>PAUSED</source>
         <translation>EN PAUSE</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
         <source>Display filter</source>
         <translation>Filtre d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
         <source>Pause</source>
         <translation>Suspendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
         <source>Resume</source>
         <translation>Reprendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Use</source>
         <translation>Utiliser</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Resend</source>
         <translation>Renvoyer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
         <source>Save log</source>
         <translation>Enregistrer le journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
         <source>Load log</source>
         <translation>Charger un journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Logs</source>
         <translation>Journaux</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Show complete data packet</source>
         <translation>Afficher le paquet de données complet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show data bytes in binary</source>
         <translation>Afficher les octets de données en binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
         <source>Logging</source>
         <translation>Journalisation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="244"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Traffic</source>
         <translation>Trafic</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="352"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Bonjour&#xa0;! Bonne utilisation de QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="353"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
         <source>There are no hamsters here!</source>
         <translation>Il n&apos;y a pas de hamsters ici&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="487"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Voulez-vous vraiment effacer le journal&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="499"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
         <source>Save packet log</source>
         <translation>Enregistrer le journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="517"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
         <source>Load packet log</source>
         <translation>Charger un journal des paquets</translation>
     </message>
@@ -22146,12 +22191,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Décimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="202"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
         <source>Save memory debug</source>
         <translation>Enregistrer le débogage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="203"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Memory debug (*.csv)</source>
         <translation>Débogage mémoire (*.csv)</translation>
     </message>
@@ -22442,7 +22487,7 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur booléenne valide</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="107"/>
         <source>A module of type %s lists %d addresses, but it has %d.</source>
         <translation>Un module de type %s indique %d adresses, mais il en a %d.</translation>
     </message>
@@ -22457,17 +22502,17 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation>Un module de type %s à l&apos;adresse %s a une image mémoire endommagée. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="142"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="154"/>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Un module de type %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="152"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
         <source>A module of type %s is on layer %d, but the project has %d layers.</source>
         <translation>Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="203"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -22534,37 +22579,37 @@ Reconfigurez le module.</translation>
         <translation>Choisissez une couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
         <source>Layer Manager</source>
         <translation>Gestion des couches</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Edit the selected layer</source>
         <translation>Modifier la couche sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Remove the selected layer(s)</source>
         <translation>Retirer la ou les couches sélectionnées</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
         <source>Add a new layer</source>
         <translation>Ajouter une nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
         <source>New layer</source>
         <translation>Nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
         <source>Remove the selected group(s)?</source>
         <translation>Retirer le(s) groupe(s) sélectionné(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 «&#xa0;%s&#xa0;», qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
@@ -23664,22 +23709,22 @@ Le module n&apos;a pas répondu à temps.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="22"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Réglage de la date et de l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
         <source>Set the date and time:</source>
         <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Date:</source>
         <translation>Date&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
@@ -23753,7 +23798,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     </message>
     <message>
         <location filename="../forms/tools/HeatingMgmtForm.cpp" line="99"/>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="133"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
@@ -23859,69 +23904,69 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="78"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="79"/>
         <source>Module does not support time</source>
         <translation>Le module ne gère pas l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="80"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="81"/>
         <source>Module Time</source>
         <translation>Heure du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="94"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="95"/>
         <source>Requesting time from module, please wait. This can take up to 60 seconds.</source>
         <translation>Demande de l&apos;heure au module, veuillez patienter. Cela peut prendre jusqu&apos;à 60 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="96"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="97"/>
         <source>Retry</source>
         <translation>Réessayer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="98"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="99"/>
         <source>Module did not answer within expected timeframe.</source>
         <translation>Le module n&apos;a pas répondu dans le délai prévu.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
         <translation>Impossible d&apos;obtenir l&apos;heure du module&#xa0;: le module n&apos;est pas configuré comme horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="103"/>
         <source>Connect to the bus to display the time on the module</source>
         <translation>Connectez-vous au bus pour afficher l&apos;heure du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="107"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="108"/>
         <source>If you want to change the time on your modules, please use Sync Clock found in<byte value="xd"/>
 the toolbar of the main screen.</source>
         <translation>Pour modifier l&apos;heure de vos modules, utilisez Synchroniser l&apos;horloge dans<byte value="xd"/>
 la barre d&apos;outils de la fenêtre principale.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="113"/>
         <source>The date and time on this module are currently set to:</source>
         <translation>La date et l&apos;heure de ce module sont actuellement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="118"/>
         <source>Automatic re-calculation of DST time table:</source>
         <translation>Recalcul automatique de la table de l&apos;heure d&apos;été&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="123"/>
         <source>&amp;Refresh</source>
         <translation>Act&amp;ualiser</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
@@ -24105,8 +24150,8 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="486"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
@@ -24126,17 +24171,17 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
         <translation>Modifier le &amp;nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="240"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>Vous avez atteint le nombre maximal de capteurs visibles (%1) sur ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="344"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Réglage de vos sondes de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -24153,54 +24198,54 @@ Les sondes de température distantes des panneaux en verre et du KMQ12 peuvent �
 Les autres sondes de température distantes peuvent seulement être affichées.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Main</source>
         <translation>Principal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="354"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="373"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="372"/>
         <source>Module does not support remote sensors</source>
         <translation>Le module ne gère pas les capteurs distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="408"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
         <source>Local</source>
         <translation>Local</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="408"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
         <source>Remote</source>
         <translation>Distant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="442"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="441"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Cette sonde de température ne peut pas être ajoutée, car elle n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
 Donnez une adresse à la sonde de température dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
         <source>Adjusting your analog sensors</source>
         <translation>Réglage de vos capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="484"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -24209,17 +24254,17 @@ These sensors can only be displayed and not controlled.</source>
 Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="486"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="496"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="495"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Le module ne gère pas les capteurs analogiques distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="537"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="536"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Ce capteur analogique ne peut pas être ajouté, car il n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
@@ -24257,37 +24302,37 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
 <context>
     <name>ScenesMultistepDimmer</name>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="82"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="54"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="83"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="55"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="84"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="56"/>
         <source>&amp;Remove</source>
         <translation>&amp;Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="57"/>
         <source>Rep&amp;lace</source>
         <translation>Re&amp;mplacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="86"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="58"/>
         <source>Re&amp;set</source>
         <translation>Réinitiali&amp;ser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="90"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="62"/>
         <source>Value</source>
         <translation>Valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="102"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="74"/>
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 16 presets can be added. A default 0% dim value is automatically appended as the last item in the list, and it is restricted from being used as an intermediary value within the list.</source>
@@ -24296,12 +24341,12 @@ Up to 16 presets can be added. A default 0% dim value is automatically appended 
 Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 % de variation est ajoutée automatiquement en dernière position de la liste&#xa0;; elle ne peut pas servir de valeur intermédiaire dans la liste.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="108"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="80"/>
         <source>Preset values</source>
         <translation>Valeurs des préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="158"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="130"/>
         <source>Using 0% as a multi-step preset is not allowed.</source>
         <translation>Un préréglage multi-pas ne peut pas valoir 0&#xa0;%.</translation>
     </message>
@@ -24309,67 +24354,67 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="32"/>
         <source>Line %d of the sensor file: %s</source>
         <translation>Ligne %d du fichier de capteur&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="39"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="41"/>
         <source>&quot;%s&quot; is not a number</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="48"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="50"/>
         <source>&quot;%s&quot; is not a whole number</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="110"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="100"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;a pas de valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="114"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="113"/>
         <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
         <translation>L&apos;unité «&#xa0;%s&#xa0;» du fichier est enregistrée sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;une unité, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="123"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>une précision de %d chiffres n&apos;est pas comprise entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="132"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="129"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>le type de capteur %d n&apos;est pas compris entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="143"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="140"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>un point de mesure se compose d&apos;une mesure, de &quot;=&quot; et d&apos;une valeur lue</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="144"/>
         <source>a sensor holds at most %d data points</source>
         <translation>un capteur contient au plus %d points de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
         <source>the sensor type has no measurement unit</source>
         <translation>le type de capteur n&apos;a pas d&apos;unité de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="167"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="166"/>
         <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
         <translation>Le nom de capteur «&#xa0;%s&#xa0;» du fichier est enregistré sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;un nom, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
         <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
         <translation>Le fichier est vide ou tronqué&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="205"/>
         <source>The sensor file: %s</source>
         <translation>Le fichier de capteur&#xa0;: %s</translation>
     </message>
@@ -24442,38 +24487,38 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="331"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="190"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Le module ne prend pas en charge le lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="193"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="195"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="221"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24482,22 +24527,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="227"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="226"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="294"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="328"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
     </message>
@@ -24505,140 +24550,140 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
 <context>
     <name>ThermostatAlarmPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="41"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
         <source>Temperature below</source>
         <translation>Température inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
         <source>Temperature above</source>
         <translation>Température supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
         <source>In frost/standby mode</source>
         <translation>En mode hors-gel/veille</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
         <source>In night/I mode</source>
         <translation>En mode nuit/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
         <source>In day/II mode</source>
         <translation>En mode jour/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
         <source>In comfort/III mode</source>
         <translation>En mode confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
         <source>In night/I, day/II or comfort/III mode</source>
         <translation>En mode nuit/I, jour/II ou confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="49"/>
         <source>In day/II or comfort/III mode</source>
         <translation>En mode jour/II ou confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="57"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
         <source>Alarms can be active independently of each other</source>
         <translation>Les alarmes peuvent être actives indépendamment les unes des autres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="59"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="145"/>
         <source>Only one alarm can be active at one time</source>
         <translation>Une seule alarme peut être active à la fois</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="75"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="76"/>
         <source>Alarm %1</source>
         <translation>Alarme %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="77"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="78"/>
         <source>When? </source>
         <translation>Quand&#xa0;? </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="84"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="153"/>
         <source>Alarm dependency</source>
         <translation>Dépendance des alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="87"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
         <translation>REMARQUE&#xa0;: ces réglages ne servent que si «&#xa0;Température supérieure à&#xa0;» ou «&#xa0;Température inférieure à&#xa0;» est sélectionné.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="89"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and (except for mode alarms) are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Les changements d&apos;état des alarmes de température ont une temporisation d&apos;au moins 3 secondes et dépendent (sauf pour les alarmes de mode) du temps de commutation min. (voir l&apos;onglet Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="97"/>
         <source>The temperature alarms are evaluated from last (alarm 4) to first (alarm 1). As soon as one alarm is pressed, the other alarms will no longer be checked</source>
         <translation>Les alarmes de température sont évaluées de la dernière (alarme 4) à la première (alarme 1). Dès qu&apos;une alarme est active, les autres ne sont plus vérifiées</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="117"/>
         <source>fixed temperature</source>
         <translation>température fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="117"/>
         <source>current target +/- offset</source>
         <translation>consigne actuelle +/- décalage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
         <source>Absolute alarms</source>
         <translation>Alarmes absolues</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
         <source>Alarms relative to the target temperature</source>
         <translation>Alarmes relatives à la température de consigne</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
         <source>Reference</source>
         <translation>Référence</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="155"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Les changements d&apos;état des alarmes de température ont une temporisation d&apos;au moins 3 secondes et dépendent du temps de commutation min. (voir l&apos;onglet Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="162"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="163"/>
         <source>Alarm %1 &amp;&amp; %2</source>
         <translation>Alarme %1 &amp;&amp; %2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="168"/>
         <source>Alarm %1:</source>
         <translation>Alarme %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
         <source>Too hot</source>
         <translation>Trop chaud</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="172"/>
         <source>Too cold</source>
         <translation>Trop froid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="177"/>
         <source>Trigger when:</source>
         <translation>Déclencher quand&#xa0;:</translation>
     </message>
@@ -24646,126 +24691,126 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
 <context>
     <name>ThermostatLocalControlPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="34"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="35"/>
         <source>Mode cycle button short press cycles through heating/cooling modes</source>
         <translation>Un appui court sur la touche de changement de mode fait défiler les modes de chauffage/refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active until next program step</source>
         <translation>Le mode sélectionné reste actif jusqu&apos;à la prochaine étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="47"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
         <translation>Le mode sélectionné reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="56"/>
         <source>TEMPORARY/<byte value="xd"/>
 AUTOMATIC</source>
         <translation>TEMPORAIRE/<byte value="xd"/>
 AUTOMATIQUE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="62"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
         <source>MODE CYCLE</source>
         <translation>CHANGEMENT DE MODE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
         <source>TEMP. UP</source>
         <translation>TEMP. PLUS</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="65"/>
         <source>TEMP. DOWN</source>
         <translation>TEMP. MOINS</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="103"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
         <source>in automatic mode (default)</source>
         <translation>en mode automatique (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="143"/>
         <source>in temporary mode</source>
         <translation>en mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="113"/>
         <source>Long press toggles between temporary and automatic mode.</source>
         <translation>Un appui long bascule entre le mode temporaire et le mode automatique.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="133"/>
         <source>Enable thermostat mode cycle button (under Touch panel &gt; Control) to adjust these settings</source>
         <translation>Activez la touche de changement de mode du thermostat (sous Panneau tactile &gt; Pilotage) pour modifier ces réglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
         <source>All buttons locked</source>
         <translation>Toutes les touches verrouillées</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
         <source>Short press (default)</source>
         <translation>Appui court (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
         <source>Long press</source>
         <translation>Appui long</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Cycles your thermostat between frost, night, day and comfort mode.</source>
         <translation>Fait passer votre thermostat tour à tour en mode hors-gel, nuit, jour et confort.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Temporary/automatic button</source>
         <translation>Touche temporaire/automatique</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Cycle between temporary, manual or automatic mode.</source>
         <translation>Passe tour à tour en mode temporaire, manuel ou automatique.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Temperature up/down buttons</source>
         <translation>Touches température plus/moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="161"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
         <translation>Augmente ou diminue la consigne actuelle du mode sélectionné (jusqu&apos;au prochain changement de mode).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="168"/>
         <source>Lock all buttons (display only)</source>
         <translation>Verrouiller toutes les touches (affichage seul)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="170"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
         <translation>Les touches temporaire/automatique et changement de mode réagissent à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="198"/>
         <source>Module does not support remote sensors</source>
         <translation>Le module ne gère pas les capteurs distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="218"/>
         <source>Show the local thermostat (under Sensors) to adjust these settings</source>
         <translation>Affichez le thermostat local (sous Capteurs) pour modifier ces réglages</translation>
     </message>
@@ -24801,7 +24846,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
-        <translation>&amp;Masquer</translation>
+        <translation>Mas&amp;quer</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>

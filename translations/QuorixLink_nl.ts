@@ -699,53 +699,53 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>ButtonModeFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="170"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="195"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="172"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="173"/>
         <source>&amp;Reset</source>
         <translation>Terug&amp;zetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="174"/>
         <source>Reset &amp;all</source>
         <translation>A&amp;lles terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="233"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="234"/>
         <source>Single</source>
         <translation>Enkel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="235"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="236"/>
         <source>Dual</source>
         <translation>Dubbel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="238"/>
         <source>MULTI (RST)</source>
         <translation>MULTI (RST)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="238"/>
         <source>Multi</source>
         <translation>Multi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="301"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="302"/>
         <source>Reset this button mode to factory default?</source>
         <translation>Deze knopmodus terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="310"/>
         <source>Reset all button modes to factory defaults?</source>
         <translation>Alle knopmodi terugzetten naar de fabrieksinstellingen?</translation>
     </message>
@@ -765,32 +765,32 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="28"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
         <source>Line %d of the palette file: %s</source>
         <translation>Regel %d van het paletbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="42"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="44"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
         <translation>&quot;%s&quot; is geen geheel getal van 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
         <translation>&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="111"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>een paletitem heeft %d velden gescheiden door &quot;;&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="33"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="35"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>het palet heeft geen item &quot;%s&quot; (het heeft er %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="183"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Dit is geen paletbestand: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
@@ -827,7 +827,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="95"/>
         <source>Edit &amp;remark</source>
-        <translation>&amp;Opmerking bewerken</translation>
+        <translation>Op&amp;merking bewerken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="109"/>
@@ -863,27 +863,27 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>ColorTimerPage</name>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="37"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="90"/>
         <source>This is the duration for the timer of &quot;set color&quot; actions on this module (eg. 1704, 1804, 1809, etc.)</source>
         <translation>Dit is de duur van de timer voor de acties &quot;kleur instellen&quot; op deze module (bv. 1704, 1804, 1809 enz.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="43"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="56"/>
         <source>sec.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/ColorTimerPage.cpp" line="83"/>
         <source>Module has no colour timer</source>
         <translation>Module heeft geen kleurtimer</translation>
     </message>
@@ -1329,22 +1329,22 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
 <context>
     <name>ConfigFormBlindV2</name>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="62"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="108"/>
         <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
         <translation>Fijnafstelling van de 50%-positie: de afrolvertraging is de tijd die het rolluik nodig heeft om uit de kast te komen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="64"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="116"/>
         <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
         <translation>Fijnafstelling van de 50%-positie: de inschuifvertraging is de tijd vanaf het raken van de vensterbank tot het rolluik volledig ingeschoven is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="67"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="54"/>
         <source>Activated</source>
         <translation>Geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="69"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="128"/>
         <source>This option is only available in firmware version 1809 and higher. <byte value="xd"/>
 <byte value="xd"/>
 To update the firmware, connect to the bus and select Tools &gt; Firmware updates.</source>
@@ -1353,64 +1353,64 @@ To update the firmware, connect to the bus and select Tools &gt; Firmware update
 Om de firmware bij te werken, maakt u verbinding met de bus en kiest u Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="76"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
         <source>The time the blind needs to completly roll up or down.</source>
         <translation>De tijd die het rolluik nodig heeft om volledig op of neer te gaan.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="83"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="94"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
         <source>Blind:</source>
         <translation>Rolluik:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="88"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="97"/>
         <source>Total timeout</source>
         <translation>Totale looptijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="103"/>
         <source>Calibrate</source>
         <translation>Kalibreren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
         <source>Unwind delay</source>
         <translation>Afrolvertraging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="77"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="110"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="118"/>
         <source>sec.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="114"/>
         <source>Collapse delay</source>
         <translation>Inschuifvertraging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="98"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="120"/>
         <source>Slats mode</source>
         <translation>Lamellenmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="126"/>
         <source>In slats mode a short press stops the motor as soon as the button is released; after a press longer than the long-pressed duration the motor runs on to the end.</source>
         <translation>In lamellenmodus stopt de motor bij kort indrukken zodra de knop wordt losgelaten; na een druk langer dan de duur voor lang indrukken loopt de motor door tot het einde.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="105"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="73"/>
         <source>Long pressed duration</source>
         <translation>Tijd voor lang indrukken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="178"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="156"/>
         <source>Currently there are “Go to position” actions configured for this blind. These are incompatible with slats mode.<byte value="xd"/>
 <byte value="xd"/>
 Are you sure you want to enable slats mode?<byte value="xd"/>
@@ -1471,42 +1471,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -1514,127 +1514,127 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
 <context>
     <name>ConfigFormDC</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="66"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="104"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
         <source>Dim speed</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="105"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
         <source>Slow (8s)</source>
         <translation>Traag (8 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="138"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="137"/>
         <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
         <translation>Vink dit alleen aan als andere dimmerkanalen (volgers) dit dimmerkanaal (master) volgen met de actie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="140"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
         <translation>&quot;213. Volger (volgt de bediening)&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
         <translation>Laat het bij volgers uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="162"/>
         <source>Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used with KMQ68.</source>
         <translation>Pas deze waarde aan als de lamp niet (goed) werkt bij lage dimwaarden. Minimaal 0,5 V bij gebruik met KMQ68.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
         <source>Volts</source>
         <translation>Volt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
         <source>Minimum control voltage:</source>
         <translation>Minimale stuurspanning:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="167"/>
         <source>Linear</source>
         <translation>Lineair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
         <source>Logarithmic (LED)</source>
         <translation>Logaritmisch (LED)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Selecting the dim curve is only supported for modules of build 1219 or higher.</source>
         <translation>Het kiezen van de dimcurve wordt alleen ondersteund door modules met build 1219 of hoger.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="175"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
         <source>0V to 10V dimmer</source>
         <translation>Dimmer 0 V tot 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="176"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
         <source>1V to 10V dimmer</source>
         <translation>Dimmer 1 V tot 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="177"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
         <translation>Bij lang indrukken om op of neer te dimmen is dit de tijd om van 0% tot 100% of van 100% tot 0% te gaan. (Deze instelling heeft geen invloed op de dimsnelheid van aan- en uitacties, of op de dimduur van sfeerdimniveau, langzaam aan, langzaam uit enz.). Deze waarde geldt voor alle kanalen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="178"/>
         <source>Fast (default - 4s)</source>
         <translation>Snel (standaard - 4 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="186"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
         <source>Minimum control voltage</source>
         <translation>Minimale stuurspanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="197"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="193"/>
         <source>Dim curve</source>
         <translation>Dimcurve</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="203"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="199"/>
         <source>Operation</source>
         <translation>Werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="277"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="284"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="280"/>
         <source>Start delay:</source>
         <translation>Startvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="286"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
         <source>Switch off delay:</source>
         <translation>Uitschakelvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="269"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="265"/>
         <source>Delays:</source>
         <translation>Vertragingen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="285"/>
         <source>In case a relay is used to switch on the power supply, the start delay allows the power supply to be fully activated before dimming. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
@@ -1643,7 +1643,7 @@ In other words: when dimming up from 0% first the relay will be switched on, and
 Met andere woorden: bij het opdimmen vanaf 0% functioneert het zo: eerst wordt het relais ingeschakeld, en pas na de &quot;startvertraging&quot; worden de dimwaarden verstuurd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="293"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
         <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
@@ -1652,32 +1652,32 @@ In other words: when dimming to 0%, the relay will only be switched off after th
 Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld nadat de &quot;uitschakelvertraging&quot; verstreken is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="321"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
         <source>Multi Step Presets</source>
         <translation>Meerstapsvoorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="328"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="324"/>
         <source>Delays</source>
         <translation>Vertragingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
         <source>Is master if configured as master/slave</source>
         <translation>Is master bij master/volger-configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="330"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="333"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
         <source>Dimmer %d</source>
         <translation>Dimmer %d</translation>
     </message>
@@ -1685,52 +1685,52 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormDimmerV2</name>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="230"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="235"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="236"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="205"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="245"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="210"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="246"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="216"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="247"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="222"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="247"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="224"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="248"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="228"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="248"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="230"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="256"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="195"/>
         <source>Config</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="257"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="196"/>
         <source>Multi-step dimmer</source>
         <translation>Meerstapsdimmer</translation>
     </message>
@@ -1738,63 +1738,63 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="39"/>
         <source>Normal operation</source>
         <translation>Normale werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="47"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="40"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Enable sensor feedback</source>
         <translation>Terugmelding sensor inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="51"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="50"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="123"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="112"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="113"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="133"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="122"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="123"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <source>Local control</source>
         <translation>Lokale toetsen</translation>
     </message>
@@ -1870,24 +1870,32 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>Button &amp;mode</source>
         <translation>&amp;Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
-        <source>&amp;Counters</source>
-        <translation>&amp;Tellers</translation>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="74"/>
+        <source>Counters</source>
+        <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="75"/>
+        <source>NO/NC</source>
+        <translation>NO/NC</translation>
+    </message>
+    <message>
+        <source>&amp;Counters</source>
+        <translation type="vanished">&amp;Tellers</translation>
+    </message>
+    <message>
         <source>&amp;NO/NC</source>
-        <translation>&amp;NO/NC</translation>
+        <translation type="vanished">&amp;NO/NC</translation>
     </message>
 </context>
 <context>
@@ -2066,7 +2074,7 @@ De eerste 8 plaatsen liggen vast, de andere kunt u vrij toewijzen.</translation>
         <translation>Toetsenreeks:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
         <source>You can program the keypad by using combinations of key inputs. Select the programming type in the combobox below.<byte value="xd"/>
 <byte value="xd"/>
 After programming you should always exit the programming mode to avoid data loss.</source>
@@ -2075,27 +2083,27 @@ After programming you should always exit the programming mode to avoid data loss
 Verlaat na het programmeren altijd de programmeermodus om gegevensverlies te voorkomen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Enter programming mode</source>
         <translation>Programmeermodus openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Exit programming mode</source>
         <translation>Programmeermodus verlaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="113"/>
         <source>Change master code</source>
         <translation>Mastercode wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="113"/>
         <source>User code &amp; cards for output 1/2</source>
         <translation>Gebruikerscode &amp; kaarten voor uitgang 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="120"/>
         <source>To start programming, you must first enter the programming mode. <byte value="xd"/>
 Enter your master code below to generate the code.<byte value="xd"/>
 <byte value="xd"/>
@@ -2106,114 +2114,114 @@ Voer hieronder uw mastercode in om de code te genereren.<byte value="xd"/>
 Als u het codeklavier voor het eerst programmeert, is de standaardcode &apos;4827&apos;.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="123"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="124"/>
         <source>Master code:</source>
         <translation>Mastercode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="127"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="128"/>
         <source>Exiting programming mode is always necessary after programming to avoid data loss.</source>
         <translation>Na het programmeren moet u altijd de programmeermodus verlaten om gegevensverlies te voorkomen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="133"/>
         <source>New master code:</source>
         <translation>Nieuwe mastercode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="135"/>
         <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd"/>
 The code should be between 4 and 8 digits long.</source>
         <translation>Wijzig de mastercode zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd"/>
 De code moet 4 tot 8 cijfers lang zijn.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
         <source>Add or remove users to output 1/2</source>
         <translation>Gebruikers toevoegen aan of verwijderen van uitgang 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
         <source>Cards only (125kHz Proximity EM Card)</source>
         <translation>Alleen kaarten (125 kHz EM-proximitykaart)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
         <source>User codes only (4-8 digits)</source>
         <translation>Alleen gebruikerscodes (4-8 cijfers)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
         <source>Card + Secondary user code</source>
         <translation>Kaart + tweede gebruikerscode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
         <source>Card + Common user code</source>
         <translation>Kaart + gemeenschappelijke gebruikerscode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
         <source>Delete cards/codes</source>
         <translation>Kaarten/codes wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Clear all</source>
         <translation>Alles wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>Group 1 (1000 user codes)</source>
         <translation>Groep 1 (1000 gebruikerscodes)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>Group 2 (100 user codes)</source>
         <translation>Groep 2 (100 gebruikerscodes)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
         <source>User ID:</source>
         <translation>Gebruikers-ID:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
         <source>User code:</source>
         <translation>Gebruikerscode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
         <source>Media:</source>
         <translation>Medium:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="150"/>
         <source>Group:</source>
         <translation>Groep:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="269"/>
         <source>Keypad programming code generator</source>
         <translation>Codegenerator voor programmering codeklavier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
         <source>User group %1:</source>
         <translation>Gebruikersgroep %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="280"/>
         <source>Tamper alarm:</source>
         <translation>Sabotagealarm:</translation>
     </message>
@@ -2221,72 +2229,72 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormMETEO</name>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="57"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="59"/>
         <source>Calibration value:</source>
         <translation>Kalibratiewaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="85"/>
         <source>Please connect to the bus and scan the module to display the current status</source>
         <translation>Maak verbinding met de bus en scan de module om de huidige status te zien</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="89"/>
         <source>&amp;Reset min/max</source>
         <translation>Min/max &amp;terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Outdoor temp.</source>
         <translation>Buitentemp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Illuminance</source>
         <translation>Lichtsterkte</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Wind speed</source>
         <translation>Windsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="99"/>
         <source>Rainfall</source>
         <translation>Neerslag</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="119"/>
         <source>Maximum:</source>
         <translation>Maximum:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="121"/>
         <source>Minimum:</source>
         <translation>Minimum:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="126"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="127"/>
         <source>All values are approximate</source>
         <translation>Alle waarden zijn bij benadering</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="206"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
@@ -2302,52 +2310,52 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormPB_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="88"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
         <source>Common anode (default)</source>
         <translation>Gemeenschappelijke anode (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="89"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
         <source>Common cathode</source>
         <translation>Gemeenschappelijke kathode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="92"/>
         <source>pushbutton interface (default)</source>
         <translation>drukknopinterface (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="93"/>
         <source>I/O (input/output) module*</source>
         <translation>I/O-module (in-/uitgangen)*</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="105"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="106"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="108"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="110"/>
         <source>Here you can adjust how the LED driver is configured, if the LED&apos;s are not lighting up, try changing the value.<byte value="xd"/>
 <byte value="xd"/>
 Requires the module to be configured as a pushbutton interface (default - see Advanced).</source>
@@ -2356,17 +2364,17 @@ Requires the module to be configured as a pushbutton interface (default - see Ad
 De module moet ingesteld zijn als drukknopinterface (standaard - zie Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="113"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
         <source>LED mode</source>
         <translation>Ledmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="117"/>
         <source>Use KMQ56 as</source>
         <translation>KMQ56 gebruiken als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="116"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="118"/>
         <source>* Use this option only if you want to use the KMQ56 open collector outputs to control a third party I/O device. <byte value="xd"/>
 <byte value="xd"/>
 This will make the 4 LED outputs available in the navigation pane as output channels.<byte value="xd"/>
@@ -2385,7 +2393,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 - ingebouwde serieweerstand 1,5 kOhm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="121"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="123"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -2473,140 +2481,140 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="284"/>
         <source>Day</source>
         <translation>Dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="284"/>
         <source>Time</source>
         <translation>Tijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="144"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="145"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="158"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="146"/>
         <source>Reset &amp;All</source>
         <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="244"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="245"/>
         <source>Enable backlight timers</source>
         <translation>Timers achtergrondverlichting inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="200"/>
         <source>LCD Page %1</source>
         <translation>LCD-pagina %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="203"/>
         <source>Line %1:</source>
         <translation>Regel %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="151"/>
         <source>LCD Display</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
         <source>Select which buttons have timers enabled:</source>
         <translation>Kies de knoppen waarvoor de timers ingeschakeld zijn:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="168"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
         <source>Clear &amp;All</source>
         <translation>Alles w&amp;issen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="185"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="173"/>
         <source>Timers</source>
         <translation>Timers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="240"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
         <source>LCD Backlight</source>
         <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="242"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="270"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="251"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="252"/>
         <source>Set to</source>
         <translation>Instellen op</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="87"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="89"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="262"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
         <source>Contrast</source>
         <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="264"/>
         <source>Changes in contrast will only become visible when you power up your module</source>
         <translation>Een gewijzigd contrast wordt pas zichtbaar wanneer de module opnieuw onder spanning komt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="130"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="118"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="132"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="120"/>
         <source>max.</source>
         <translation>max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="268"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
         <source>Button backlight</source>
         <translation>Achtergrondverlichting knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="193"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
         <source>Backlight/Contrast</source>
         <translation>Achtergrondverlichting/contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="135"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="123"/>
         <source>Contrast setting: %1/%2</source>
         <translation>Contrastinstelling: %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="351"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="352"/>
         <source>Are you sure you want to reset this timer?</source>
         <translation>Wilt u deze timer echt terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="360"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="361"/>
         <source>Reset all timers to their default value?</source>
         <translation>Alle timers terugzetten op hun standaardwaarde?</translation>
     </message>
@@ -2619,96 +2627,96 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormPIR</name>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="55"/>
         <source>Low alarm:</source>
         <translation>Alarm laag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
         <source>High alarm:</source>
         <translation>Alarm hoog:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="58"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
         <source>Calibration offset:</source>
         <translation>Kalibratie-offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="84"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="95"/>
         <source>Motion sensitivity</source>
         <translation>Bewegingsgevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="89"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="97"/>
         <source>High sensitivity</source>
         <translation>Hoge gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="90"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="98"/>
         <source>Medium sensitivity (default)</source>
         <translation>Gemiddelde gevoeligheid (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="99"/>
         <source>Low sensitivity</source>
         <translation>Lage gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="124"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="143"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="125"/>
         <source>Motion (light dependent)</source>
         <translation>Beweging (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="133"/>
         <source>Motion 1</source>
         <translation>Beweging 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="133"/>
         <source>Motion 1 (LD)</source>
         <translation>Beweging 1 (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="135"/>
         <source>Motion 2</source>
         <translation>Beweging 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="135"/>
         <source>Motion 2 (LD)</source>
         <translation>Beweging 2 (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="291"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="195"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="273"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="227"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="307"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="209"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="289"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="236"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="218"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="308"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="250"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="322"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="232"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="304"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="256"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="238"/>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2716,7 +2724,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ05</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="71"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -2724,97 +2732,97 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ06_20</name>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="68"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="70"/>
         <source>RGB</source>
         <translation>RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="90"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="84"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="106"/>
         <source>Use this module with 4 dimmer channels</source>
         <translation>Deze module gebruiken met 4 dimmerkanalen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="108"/>
         <source>Use this module with 1 rgb channel and 1 dimmer channel</source>
         <translation>Deze module gebruiken met 1 RGB-kanaal en 1 dimmerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="109"/>
         <source>Dimmer channels 1, 2 and 3 will be merged into 1 rgb channel</source>
         <translation>Dimmerkanalen 1, 2 en 3 worden samengevoegd tot 1 RGB-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="110"/>
         <source>The order of connection is Red, Green, Blue</source>
         <translation>Aansluitvolgorde: rood, groen, blauw</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="111"/>
         <source>Use this module with 1 rgbw channel</source>
         <translation>Deze module gebruiken met 1 RGBW-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
         <source>Dimmer channels 1, 2, 3 and 4 will be merged into 1 rgbw channel</source>
         <translation>Dimmerkanalen 1, 2, 3 en 4 worden samengevoegd tot 1 RGBW-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="113"/>
         <source>The order of connection is Red, Green, Blue, White</source>
         <translation>Aansluitvolgorde: rood, groen, blauw, wit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="127"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="121"/>
         <source>Additional rgb and rgbw modes are only</source>
         <translation>De extra RGB- en RGBW-modi zijn pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="128"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="122"/>
         <source> available in firmware version 2518 and onwards</source>
         <translation> beschikbaar vanaf firmwarebuild 2518</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="137"/>
         <source>Config</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="141"/>
         <source>The &quot;0215 Multi step dimmer&quot; action lets you cycle through a list of colors one by one each time. </source>
         <translation>Met de actie &quot;0215 Meerstapsdimmer&quot; doorloopt u een lijst van kleuren, één kleur per keer. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="144"/>
         <source>Each press moves to the next color until color &quot;Off&quot; is found, the light will turn off, next press will reinitiate the multi step dimmer. </source>
         <translation>Elke druk gaat naar de volgende kleur; bij de kleur &quot;Uit&quot; gaat het licht uit en de volgende druk start de meerstapsdimmer opnieuw. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="155"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="149"/>
         <source>Scenes</source>
         <translation>Sferen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="165"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="163"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="167"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
@@ -2824,32 +2832,32 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="181"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="185"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="187"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="201"/>
         <source>Dimmer</source>
         <translation>Dimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="245"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="243"/>
         <source>Changing the mode resets the color palette to the factory colors; your changes to it are lost. Change the mode?</source>
         <translation>Als u de modus wijzigt, wordt het kleurenpalet teruggezet op de fabriekskleuren; uw wijzigingen daarin gaan verloren. Modus wijzigen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="299"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="292"/>
         <source>The channels this mode does not use lose their actions. Save?</source>
         <translation>De kanalen die deze modus niet gebruikt, verliezen hun acties. Opslaan?</translation>
     </message>
@@ -2857,42 +2865,42 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ13</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="46"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Tijd dat een drukknop ingedrukt moet blijven voordat dit als &apos;lang indrukken&apos; geldt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="41"/>
         <source>Button 1:</source>
         <translation>Drukknop 1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="42"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="43"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="43"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="44"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="44"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="45"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="61"/>
         <source>Button</source>
         <translation>Drukknop</translation>
     </message>
@@ -2900,72 +2908,72 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ21</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="354"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="352"/>
         <source>Inductive mode</source>
         <translation>Inductieve modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
         <source>Resistive mode</source>
         <translation>Resistieve modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="357"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
         <translation>Bij lang indrukken om op of neer te dimmen is dit de tijd om van 0% tot 100% of van 100% tot 0% te gaan. (Deze instelling heeft geen invloed op de dimsnelheid van aan- en uitacties, of op de dimduur van sfeerdimniveau, langzaam aan, langzaam uit enz.).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="361"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
         <source>Fast (4s - default)</source>
         <translation>Snel (4 s - standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="368"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="366"/>
         <source>Operation:</source>
         <translation>Werking:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="371"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="369"/>
         <source>Dimmer suitable for lamps connected using a conventional transformer (block, toroid).</source>
         <translation>Dimmer voor lampen op een klassieke transformator (blok, ringkern).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="374"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="372"/>
         <source>Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with leading edge phase control.</source>
         <translation>Dimmer voor halogeenlampen, sommige dimbare LED-lampen en sommige elektronische transformatoren met fase-aansnijding.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="378"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="376"/>
         <source>Minimal dimming value</source>
         <translation>Minimale dimwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="381"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="379"/>
         <source>Minimal dimming value:</source>
         <translation>Minimale dimwaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="387"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="385"/>
         <source>Increase this value if the lamp does not work (correctly) at low dimming values.</source>
         <translation>Verhoog deze waarde als de lamp niet (goed) werkt bij lage dimwaarden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="446"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="444"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="447"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
         <source>Multi step presets</source>
         <translation>Meerstapsvoorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="452"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="450"/>
         <source>Is master in a master/slave configuration (follow)</source>
         <translation>Is master in een master/volger-configuratie (volgen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="453"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -3029,7 +3037,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="179"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
@@ -3059,114 +3067,114 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>Kalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="157"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="181"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="176"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="177"/>
         <source>Light dependent motion</source>
         <translation>Lichtafhankelijke beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="178"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="180"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="192"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="189"/>
         <source>Output</source>
         <translation>Uitgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
         <source>Is activated when</source>
         <translation>Wordt geactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="222"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="219"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
         <source>and will stay active for</source>
         <translation>en blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
         <source>Is deactivated when</source>
         <translation>Wordt gedeactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="231"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="228"/>
         <source>Current light value</source>
         <translation>Huidige lichtwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="233"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="239"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
         <source>0 = light</source>
         <translation>0 = licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="237"/>
         <source>1023 = dark</source>
         <translation>1023 = donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="260"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>High sensitivity</source>
         <translation>Hoge gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="258"/>
         <source>Medium sensitivity (default)</source>
         <translation>Gemiddelde gevoeligheid (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="259"/>
         <source>Low sensitivity</source>
         <translation>Lage gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="269"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="269"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="332"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="324"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="333"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="325"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
@@ -3278,62 +3286,62 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ47</name>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="36"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="37"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Reaction time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
         <source>Button 1:</source>
         <translation>Knop 1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
         <source>Button 2:</source>
         <translation>Knop 2:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
         <source>Virtual button 1</source>
         <translation>Virtuele knop 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
         <source>Virtual button 2</source>
         <translation>Virtuele knop 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="48"/>
         <source>Immediately</source>
         <translation>Onmiddellijk</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="48"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="56"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="106"/>
         <source>Virtual buttons</source>
         <translation>Virtuele knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="109"/>
         <source>Motion 1</source>
         <translation>Beweging 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="109"/>
         <source>Motion 2</source>
         <translation>Beweging 2</translation>
     </message>
@@ -3341,50 +3349,48 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ54</name>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="39"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="125"/>
         <source>Timezone</source>
         <translation>Tijdzone</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="40"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="124"/>
         <source>The offset from UTC without DST</source>
         <translation>Het verschil met UTC zonder zomertijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="42"/>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="130"/>
         <source>The DST offset of your timezone</source>
         <translation>De zomertijdverschuiving van uw tijdzone</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="136"/>
         <source>Enable</source>
         <translation>Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="141"/>
         <source>For timezone settings, use the Sarnik webapp.</source>
         <translation>Gebruik de Sarnik-webapp voor de tijdzone-instellingen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="76"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="78"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="62"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="132"/>
         <source>DST Offset</source>
         <translation>Zomertijdverschuiving</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="115"/>
         <source>Module name:</source>
         <translation>Modulenaam:</translation>
     </message>
@@ -3392,32 +3398,32 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ58_20</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="498"/>
         <source>Channel %1</source>
         <translation>Kanaal %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="503"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="500"/>
         <source>Config</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="504"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
         <source>Multi-step dimmer</source>
         <translation>Meerstapsdimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="521"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="519"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="526"/>
         <source>Minimum dim voltage</source>
         <translation>Minimale dimspanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="528"/>
         <source>V</source>
         <translation>V</translation>
     </message>
@@ -3427,32 +3433,32 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="535"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="544"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="546"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="541"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="550"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="541"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="552"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="549"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="556"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
@@ -3460,22 +3466,22 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Inputs</source>
         <translation>Ingangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="84"/>
         <source>Counters</source>
         <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="85"/>
         <source>NO / NC</source>
         <translation>NO / NC</translation>
     </message>
@@ -3654,19 +3660,21 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <name>ConfigFormQ77_20</name>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="49"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU 1</source>
         <translation>Voeding 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="50"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU 2</source>
         <translation>Voeding 2</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="51"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="241"/>
         <source>PSU out</source>
         <translation>Uitgang voeding</translation>
     </message>
@@ -3701,106 +3709,106 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <translation>Back-up</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>PSU</source>
         <translation>Voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="128"/>
         <source>Condition</source>
         <translation>Voorwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="130"/>
         <source>&amp;Name</source>
         <translation>&amp;Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="131"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="155"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="180"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="155"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="180"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="243"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="233"/>
         <source>Connect to the bus to display the status</source>
         <translation>Maak verbinding met de bus om de status te zien</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="98"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Stel de eigenschappen van de voeding in, zodat de belasting juist gemeld wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Voltage</source>
         <translation>Spanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Wattage</source>
         <translation>Vermogen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="252"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="254"/>
         <source>Operation time</source>
         <translation>Bedrijfstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="256"/>
         <source>hours</source>
         <translation>uren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Load percentage</source>
         <translation>Belastingspercentage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="260"/>
         <source>Amperage</source>
         <translation>Stroomsterkte</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="280"/>
         <source>Setup</source>
         <translation>Instelling</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="281"/>
         <source>Reporting</source>
         <translation>Rapportage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="292"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
@@ -3893,7 +3901,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="175"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -3901,7 +3909,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="183"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="185"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -3909,168 +3917,168 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="75"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
         <source>Show</source>
         <translation>Tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
         <source>Show the PIN code</source>
         <translation>De pincode tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="77"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="58"/>
         <source>Security</source>
         <translation>Beveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>PIN Code:</source>
         <translation>Pincode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
         <source>Temperature unit:</source>
         <translation>Temperatuureenheid:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
         <source>Language</source>
         <translation>Taal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
         <source>Battery</source>
         <translation>Batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="70"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="71"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="72"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
         <source>Contrast:</source>
         <translation>Contrast:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
         <source>LCD Backlight Timer</source>
         <translation>Timer achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="114"/>
         <source>Set backlight to: </source>
         <translation>Achtergrondverlichting instellen op: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="117"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="191"/>
         <source>Master clock</source>
         <translation>Hoofdklok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="190"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Om de 17 uur wordt de klok van alle modules gesynchroniseerd met de hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="232"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
         <source>Alarm 1 enabled</source>
         <translation>Klokalarm 1 ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="219"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Deze klokalarmen kunt u gebruiken als relatieve tijden voor programmastappen. Wijzigingen in een klokalarmgroep gelden voor elk lid.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="239"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
         <source>Alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="215"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="217"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
         <source>LCD Screen</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
         <source>Clock</source>
         <translation>Klok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
         <source>Alarms</source>
         <translation>Klokalarmen</translation>
     </message>
@@ -4078,189 +4086,189 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormTS</name>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="72"/>
         <source>Sensor name:</source>
         <translation>Sensornaam:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="51"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="75"/>
         <source>Heater</source>
         <translation>Verwarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="85"/>
         <source>Comfort:</source>
         <translation>Comfort:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="86"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="87"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="88"/>
         <source>Safe:</source>
         <translation>Bescherming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="76"/>
         <source>Cooler</source>
         <translation>Koelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="85"/>
         <source>III:</source>
         <translation>III:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="86"/>
         <source>II:</source>
         <translation>II:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="87"/>
         <source>I:</source>
         <translation>I:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="88"/>
         <source>Standby:</source>
         <translation>Stand-by:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="128"/>
         <source>Activates the min alarm output when the temperature drops below this value</source>
         <translation>Activeert de min.-alarmuitgang als de temperatuur onder deze waarde zakt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="130"/>
         <source>Activates the max alarm output when temperature gets higher than this value</source>
         <translation>Activeert de max.-alarmuitgang als de temperatuur boven deze waarde stijgt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Deze waarde bepaalt hoe groot het temperatuurverschil mag worden voordat de boostuitgang geactiveerd wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="147"/>
         <source>This value is added to the measured temperature for calibration purposes.</source>
         <translation>Deze waarde wordt bij de gemeten temperatuur opgeteld om de sensor te kalibreren.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
         <source>Enable for heater channel</source>
         <translation>Inschakelen voor verwarmingskanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
         <source>Enable for pump channel</source>
         <translation>Inschakelen voor pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
         <source>This delay prevents the temperature channels from switching in case of brief temperature changes (eg. a door that opens during a few seconds next to the sensor). <byte value="xd"/>
 After each change in state (closing or opening of a temperature channel) the temperature sensor will refrain from taking action during the min. switching time.</source>
         <translation>Deze vertraging voorkomt dat de temperatuurkanalen schakelen bij korte temperatuurschommelingen (bv. een deur naast de sensor die een paar seconden opengaat). <byte value="xd"/>
 Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de temperatuursensor niets gedurende de min. schakeltijd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="133"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
         <source>Alarm thresholds</source>
         <translation>Alarmdrempels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="127"/>
         <source>Low:</source>
         <translation>Laag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="129"/>
         <source>High:</source>
         <translation>Hoog:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="131"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="132"/>
         <source>Hysteresis:</source>
         <translation>Hysterese:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="134"/>
         <source>Boost heater diff.:</source>
         <translation>Verschil boostverwarming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
         <source>Min. switching time:</source>
         <translation>Min. schakeltijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
         <source>Calibration value:</source>
         <translation>Kalibratiewaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
         <source>Safeguards</source>
         <translation>Antiblokkeerfuncties</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="151"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Temperatuurkanalen activeren tegen vastlopen (1x per dag gedurende 1 minuut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="155"/>
         <source>Temporary mode</source>
         <translation>Tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="160"/>
         <source>Days:</source>
         <translation>Dagen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="161"/>
         <source>Hours:</source>
         <translation>Uren:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="154"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="162"/>
         <source>Minutes:</source>
         <translation>Minuten:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="190"/>
         <source>Differential sensor</source>
         <translation>Differentiële sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="195"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="199"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="200"/>
         <source>Communication</source>
         <translation>Communicatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="201"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -4268,17 +4276,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="79"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="80"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -4490,194 +4498,194 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="67"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="62"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="82"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="104"/>
         <source>Load a bitmap from file</source>
         <translation>Bitmap uit een bestand laden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
         <source>Save bitmap to file</source>
         <translation>Bitmap in een bestand opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="109"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Open bitmap editor</source>
         <translation>Afbeeldingseditor openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="238"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="241"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt voor<byte value="xd"/>
 alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="130"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="165"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="134"/>
         <source>LED backlight</source>
         <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="174"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="143"/>
         <source>&amp;Enable all</source>
         <translation>Alles &amp;inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
         <source>&amp;Disable all</source>
         <translation>Alles uitscha&amp;kelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
         <source>Intensity:</source>
         <translation>Intensiteit:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="152"/>
         <source>OLED intensity</source>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="159"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="244"/>
         <source>Enable the infrared receiver</source>
         <translation>Infraroodontvanger inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="246"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="248"/>
         <source>Show the clock page</source>
         <translation>Klokpagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="201"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="252"/>
         <source>Menu language:</source>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="168"/>
         <source>Last page visited</source>
         <translation>Laatst bezochte pagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
         <source>First page (default)</source>
         <translation>Eerste pagina (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
         <source>Energy counter</source>
         <translation>Energieteller</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>De startpagina is de pagina die actief wordt na het ontwaken uit de schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="187"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="256"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>De toets OMLAAG gebruiken om naar de volgende groep items te springen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="232"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="193"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="305"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="393"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de energietellers, maar er zijn geen energietellers ingesteld. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="397"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de temperatuursensor, maar de pagina van de temperatuursensor is verborgen. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="113"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
         <source>Save Bitmap</source>
         <translation>Bitmap opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="113"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
         <source>Open bitmap</source>
         <translation>Bitmap openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="125"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Bitmapbestanden (*.bmp)</translation>
     </message>
@@ -4717,38 +4725,39 @@ alle drukknoppen van deze module</translation>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="89"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="93"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
         <source>Calibration</source>
         <translation>Kalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="127"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="131"/>
         <source>Local control</source>
         <translation>Lokale toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Analog sensors</source>
         <translation>Analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="303"/>
         <source>Button %1:</source>
         <translation>Toets %1:</translation>
     </message>
@@ -4756,107 +4765,107 @@ alle drukknoppen van deze module</translation>
 <context>
     <name>ConfigFrmOLED_V2</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="43"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="39"/>
         <source>Also show memo text</source>
         <translation>Ook memotekst tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="44"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="40"/>
         <source>Swap page</source>
         <translation>Pagina wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="45"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="41"/>
         <source>Dim screen</source>
         <translation>Scherm dimmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="46"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="42"/>
         <source>Turn screen off</source>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="77"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="73"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
         <source>Screensaver page:</source>
         <translation>Pagina schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="92"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="88"/>
         <source>Screensaver activation delay:</source>
         <translation>Vertraging schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="94"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="99"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="95"/>
         <source>Startup</source>
         <translation>Opstarten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="116"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="117"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="118"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="119"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="120"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="121"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="114"/>
         <source>Italian</source>
         <translation>Italiaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="132"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm gedimd of uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="133"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="210"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="192"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="237"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="218"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="89"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="100"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
         <translation>Het adres van pagina %s is niet toegewezen; u kunt niets wijzigen tot het toegewezen is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="95"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="106"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
@@ -4865,7 +4874,7 @@ Do you wish to continue?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="103"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -5203,174 +5212,174 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
 <context>
     <name>ConfigFrmQ19</name>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="150"/>
         <source>Visible</source>
         <translation>Zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="117"/>
         <source>&lt; &amp;Previous</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="119"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="140"/>
         <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="61"/>
         <source>&amp;Align</source>
         <translation>&amp;Uitlijnen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
         <source>Line %1:</source>
         <translation>Regel %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="157"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
         <source>Push buttons</source>
         <translation>Toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="174"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="170"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="178"/>
         <source>Page %1/%2</source>
         <translation>Pagina %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="204"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="204"/>
         <source>ON/OFF</source>
         <translation>AAN/UIT</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="206"/>
         <source>&amp;Toggle</source>
         <translation>&amp;Omschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="207"/>
         <source>All &amp;on</source>
         <translation>Alles &amp;aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>All o&amp;ff</source>
         <translation>Alles &amp;uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="220"/>
         <source>LCD backlight</source>
         <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="222"/>
         <source>The backlight intensity will change to these values at the chosen times.</source>
         <translation>Op de gekozen tijdstippen krijgt de achtergrondverlichting deze sterkte.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="225"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="239"/>
         <source>LED backlight intensity:</source>
         <translation>Sterkte ledachtergrondverlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
         <source>Automatically return to the first page</source>
         <translation>Automatisch terug naar de eerste pagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="335"/>
         <source>Show the clock as the first page</source>
         <translation>Klok als eerste pagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
         <source>Language:</source>
         <translation>Taal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="349"/>
         <source>Long pressed delay:</source>
         <translation>Vertraging lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="352"/>
         <source>LED feedback intensity:</source>
         <translation>Sterkte terugmeldleds:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="359"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="360"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="361"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="362"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -5398,183 +5407,183 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="68"/>
         <source>Could not load bitmap %s!</source>
         <translation>Kan bitmap %s niet laden!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
         <source>Bitmap size should be 128x128!</source>
         <translation>De bitmap moet 128x128 groot zijn!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="76"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
         <translation>De gekozen bitmap heeft geen formaat van 1 bit per pixel; controleer of de afbeelding nog goed getoond wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="90"/>
         <source>&amp;Previous</source>
         <translation>&amp;Vorige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
         <source>Show memo text</source>
         <translation>Memotekst tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
         <source>Swap page</source>
         <translation>Pagina wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="125"/>
         <source>Load a bitmap from file</source>
         <translation>Bitmap uit bestand laden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="126"/>
         <source>Save bitmap to file</source>
         <translation>Bitmap in bestand opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
         <source>Open bitmap editor</source>
         <translation>Bitmapeditor openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="177"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="244"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
 voor alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="172"/>
         <source>LED backlight</source>
         <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="180"/>
         <source>&amp;Enable all</source>
         <translation>Alles &amp;inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="181"/>
         <source>&amp;Disable all</source>
         <translation>Alles &amp;uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="217"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="84"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="76"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="189"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="78"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="190"/>
         <source>Intensity:</source>
         <translation>Intensiteit:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
         <source>Show memo text when page is active</source>
         <translation>Memotekst tonen als de pagina actief is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="249"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="241"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="250"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="242"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="287"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="274"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="318"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="48"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
         <source>navigate only through pages within the same group</source>
         <translation>alleen navigeren tussen pagina&apos;s van dezelfde groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="52"/>
         <source>navigate through all pages regardless of groups</source>
         <translation>navigeren door alle pagina&apos;s, ongeacht de groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="55"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="91"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="57"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="93"/>
         <source>Show the clock page</source>
         <translation>Klokpagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
         <source>Menu language:</source>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="60"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="111"/>
         <source>Allow menu access</source>
         <translation>Toegang tot het menu toestaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="160"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="110"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="165"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="56"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="66"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
         <source>Top and bottom buttons</source>
         <translation>Bovenste en onderste toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="67"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="59"/>
         <source>Bottom left and bottom right buttons</source>
         <translation>Toetsen linksonder en rechtsonder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
         <source>The left and right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the top and bottom buttons.</source>
@@ -5583,7 +5592,7 @@ Here you can select the behaviour of the top and bottom buttons.</source>
 Hier kiest u wat de bovenste en onderste toets doen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="65"/>
         <source>The top left and top right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the bottom left and right buttons.</source>
@@ -5592,153 +5601,153 @@ Here you can select the behaviour of the bottom left and right buttons.</source>
 Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="81"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
         <source>OLED intensity</source>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="103"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="96"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="104"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="97"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="105"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="98"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="99"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="107"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="100"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="108"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="101"/>
         <source>Italian</source>
         <translation>Italiaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="136"/>
         <source>Turn screen off</source>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
         <source>Dim screen</source>
         <translation>Scherm dimmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="134"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
         <source>no lights</source>
         <translation>geen verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="140"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
         <translation>alle verlichting (omgevingslicht, terugmelding en verlichtingsacties 17xx-18xx)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="142"/>
         <source>only the following lights:</source>
         <translation>alleen de volgende verlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="138"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
         <source>Show only on specific pushbutton pages (setting on tab General)</source>
         <translation>Alleen tonen op bepaalde drukknoppagina&apos;s (instelling op tabblad Algemeen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="140"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="145"/>
         <source>Show on all pushbutton pages and clock page (default)</source>
         <translation>Tonen op alle drukknoppagina&apos;s en de klokpagina (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="144"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="149"/>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
         <source>Screensaver is activated after</source>
         <translation>Schermbeveiliging start na</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="150"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="155"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="151"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="156"/>
         <source>Screensaver page</source>
         <translation>Pagina schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="163"/>
         <source>During screensaver, operate buttons immediately even when screen is dimmed/off</source>
         <translation>Tijdens schermbeveiliging toetsen meteen bedienen, ook als het scherm gedimd/uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="163"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="168"/>
         <source>Edge lighting during screensaver</source>
         <translation>Randverlichting tijdens schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="170"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="175"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with low priority</source>
         <translation>licht van verlichtingsacties (17xx en 18xx) met lage prioriteit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="171"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="176"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with medium priority</source>
         <translation>licht van verlichtingsacties (17xx en 18xx) met middelhoge prioriteit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="172"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="177"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with high priority</source>
         <translation>licht van verlichtingsacties (17xx en 18xx) met hoge prioriteit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="182"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Memo text</source>
         <translation>Memotekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="198"/>
         <source>Blank</source>
         <translation>Leeg</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="198"/>
         <source>Vertical</source>
         <translation>Verticaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="194"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="199"/>
         <source>Square</source>
         <translation>Vierkant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="293"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="298"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="296"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="301"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw startpagina &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
@@ -5773,57 +5782,58 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="74"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="77"/>
         <source>Edge lighting</source>
         <translation>Randverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="89"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="90"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
         <source>Local control</source>
         <translation>Lokale toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="97"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="98"/>
         <source>Analog sensors</source>
         <translation>Analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="279"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="271"/>
         <source>Button %d:</source>
         <translation>Toets %d:</translation>
     </message>
@@ -6147,19 +6157,19 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
 <context>
     <name>DaliColorFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="85"/>
         <source>RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>RGBW (0,0,0,0) tot (254,254,254,254) of gemaskeerd (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="140"/>
         <source>&quot;%s&quot; is not a colour: type red, green, blue and white as four numbers separated by commas.<byte value="xd"/>
 RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>&quot;%s&quot; is geen kleur: typ rood, groen, blauw en wit als vier getallen gescheiden door komma&apos;s.<byte value="xd"/>
 RGBW (0,0,0,0) tot (254,254,254,254) of gemaskeerd (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="155"/>
         <source>Here you can set different parameters for how a colour device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6186,23 +6196,23 @@ Sommige parameters kunnen gemaskeerd worden (met het vinkje), waardoor hun nivea
 Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in te vullen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="205"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>RGBW-kleurwaarde voor DALI-apparaten. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="174"/>
         <source>Power On colour</source>
         <translation>Kleur bij inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="177"/>
         <source>System Failure colour</source>
         <translation>Kleur bij systeemfout</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="195"/>
         <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
         <translation>Lichtniveaus sferen [0..100%], kleur RGBW/MASKER [0..254/255] </translation>
     </message>
@@ -6550,13 +6560,13 @@ Wilt u doorgaan?</translation>
 <context>
     <name>DaliLevelFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="100"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="264"/>
         <source>DALI Parameter</source>
         <translation>DALI-parameters</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="175"/>
         <source>Here you can set different parameters for how a dimmer device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6581,72 +6591,72 @@ Lichtniveaus verlopen logaritmisch, omdat onze ogen gevoeliger zijn voor verande
 Sommige van deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze veranderen dan hun niveau niet bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="193"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="196"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="123"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="199"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="273"/>
         <source>Power On Level</source>
         <translation>Niveau bij inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="125"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="275"/>
         <source>System Failure Level</source>
         <translation>Niveau bij systeemfout</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>0 to 90.5s</source>
         <translation>0 tot 90,5 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="212"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>0 to 358 steps/s</source>
         <translation>0 tot 358 stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="215"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
         <source>Scene Light Levels [0..100%], MASK</source>
         <translation>Lichtniveaus sferen [0..100%], MASKER</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="211"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="252"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="285"/>
         <source>A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.<byte value="xd"/>
 A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level upon activation.</source>
         <translation>Een sfeer is een vooraf ingesteld lichtniveau dat met een actie opgeroepen wordt. Elk DALI-apparaat heeft 16 sferen.<byte value="xd"/>
 Een sfeer kan ook gemaskeerd worden (aangeduid met het selectievakje): de sfeer verandert dan het lichtniveau niet bij activering.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="232"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="265"/>
         <source>Here you can set different parameters for how a relay device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Power On level is the light level the device goes to when the DALI bus receives power.<byte value="xd"/>
@@ -6661,22 +6671,22 @@ Niveau bij systeemfout is het lichtniveau waarnaar het apparaat gaat wanneer de 
 Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze veranderen dan hun niveau niet bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="251"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="285"/>
         <source>Scene Light Levels On, Off, MASK</source>
         <translation>Lichtniveaus sferen aan, uit, MASKER</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="45"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="84"/>
         <source>Mask on/off</source>
         <translation>Masker aan/uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="69"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="86"/>
         <source>0 to 100%</source>
         <translation>0 tot 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelRows.cpp" line="81"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="88"/>
         <source>OFF or ON</source>
         <translation>UIT of AAN</translation>
     </message>
@@ -6684,47 +6694,47 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>DimmerPresetsDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="52"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
         <source>Rising</source>
         <translation>Stijgend</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Dropping</source>
         <translation>Dalend</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="55"/>
         <source>Toggle</source>
         <translation>Omschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
         <source>Dimmer Presets Wizard</source>
         <translation>Wizard voorinstellingen dimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="63"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="64"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="68"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="69"/>
         <source>Generator</source>
         <translation>Generator</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
         <source>Min.:</source>
         <translation>Min.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
         <source>Max.:</source>
         <translation>Max.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="73"/>
         <source>Number of steps:</source>
         <translation>Aantal stappen:</translation>
     </message>
@@ -6781,62 +6791,70 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>InvertedFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="47"/>
         <source>Normally open (NO)</source>
         <translation>Normaal open (NO)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="52"/>
         <source>Normally closed (NC)</source>
         <translation>Normaal gesloten (NC)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="322"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="322"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="323"/>
         <source>&amp;NO</source>
-        <translation>&amp;NO</translation>
+        <translation type="vanished">&amp;NO</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="324"/>
         <source>N&amp;C</source>
-        <translation>N&amp;C</translation>
+        <translation type="vanished">N&amp;C</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="325"/>
+        <source>N&amp;O</source>
+        <translation>&amp;NO</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="326"/>
+        <source>&amp;NC</source>
+        <translation>N&amp;C</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="333"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
         <translation>Van een of meer kanalen staat de reactietijd op &apos;Uitgeschakeld&apos; (zie tabblad &apos;Algemeen&apos;); die kunnen daarom niet gewijzigd worden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
         <source>Normally open (default)</source>
         <translation>Normaal open (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
         <source>Normally closed</source>
         <translation>Normaal gesloten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
         <source>Normal usage</source>
         <translation>Normaal gebruik</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="345"/>
         <source>Inverted</source>
         <translation>Geïnverteerd</translation>
     </message>
@@ -6877,52 +6895,52 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="80"/>
         <source>Preview</source>
         <translation>Voorbeeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="83"/>
         <source>Color picker</source>
         <translation>Kleurkiezer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="85"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
         <source>Brightness</source>
         <translation>Helderheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
         <source>White</source>
         <translation>Wit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="98"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="99"/>
         <source>Color name</source>
         <translation>Kleurnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="101"/>
         <source>Remark</source>
         <translation>Opmerking</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="129"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
         <source>Red</source>
         <translation>Rood</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
         <source>Green</source>
         <translation>Groen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="132"/>
         <source>Blue</source>
         <translation>Blauw</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="154"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
@@ -6930,104 +6948,104 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedEdgeColorPages</name>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Top</source>
         <translation>Boven</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Right</source>
         <translation>Rechts</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="52"/>
         <source>Bottom</source>
         <translation>Onder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="52"/>
         <source>Left</source>
         <translation>Links</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="86"/>
         <source>Invalid module for this form</source>
         <translation>Ongeldige module voor dit venster</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="98"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
         <translation>Let op: randverlichting kan de temperatuurmeting vervalsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="208"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
         <source>Copy to</source>
         <translation>Kopiëren naar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="211"/>
         <source>Set ambient lighting</source>
         <translation>Omgevingsverlichting instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="231"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="367"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="366"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="329"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
         <source>Show slow and fast feedback options (not recommended)</source>
         <translation>Opties voor trage en snelle terugmelding tonen (niet aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
         <source>Pages</source>
         <translation>Pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="348"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="348"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="402"/>
         <source>Same as continuous</source>
         <translation>Zoals continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="490"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="489"/>
         <source>%d/%d</source>
         <translation>%d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="548"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="547"/>
         <source>All pages</source>
         <translation>Alle pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="555"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="554"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
@@ -7227,32 +7245,32 @@ Licht</translation>
 <context>
     <name>MasterClockFrame</name>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="26"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="66"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="29"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="91"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Om de 17 uur wordt de klok van alle modules gesynchroniseerd met de hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="37"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="64"/>
         <source>Master clock</source>
         <translation>Hoofdklok</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="86"/>
         <source>Update the time on the bus every day at</source>
         <translation>De tijd op de bus elke dag bijwerken om</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="82"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MasterClockPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/MasterClockPage.cpp" line="84"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
@@ -7620,42 +7638,42 @@ rolluiken enz. op dezelfde drukknop</translation>
 <context>
     <name>MultiStepDimmerFrame</name>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="40"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="41"/>
         <source>&amp;Add...</source>
         <translation>&amp;Toevoegen...</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="41"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="42"/>
         <source>&amp;Remove</source>
         <translation>Ve&amp;rwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="42"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="43"/>
         <source>Re&amp;place</source>
         <translation>&amp;Vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="43"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="44"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="44"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="45"/>
         <source>Re&amp;set</source>
         <translation>Terug&amp;zetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="46"/>
         <source>&amp;Generate...</source>
         <translation>&amp;Genereren...</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="50"/>
         <source>Value</source>
         <translation>Waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="55"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="56"/>
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 13 presets can be added.<byte value="xd"/>
@@ -7666,12 +7684,12 @@ U kunt tot 13 voorinstellingen toevoegen.<byte value="xd"/>
 Standaard wordt 0% als laatste toegevoegd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="64"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="65"/>
         <source>Presets:</source>
         <translation>Voorinstellingen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="71"/>
+        <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="72"/>
         <source>Multi step presets:</source>
         <translation>Meerstapsvoorinstellingen:</translation>
     </message>
@@ -7897,191 +7915,189 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>PanelThermostatPages</name>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="163"/>
         <source>Could not find temperature channel</source>
         <translation>Temperatuurkanaal niet gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="174"/>
         <source>For additional temperature settings you need to assign an address to the thermostat</source>
         <translation>Voor extra temperatuurinstellingen moet u de thermostaat een adres toekennen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="192"/>
         <source>Sensor name:</source>
         <translation>Sensornaam:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="201"/>
         <source>Copy to</source>
         <translation>Kopiëren naar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="225"/>
         <source>Heater</source>
         <translation>Verwarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>Range max.:</source>
         <translation>Bereik max.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Comfort:</source>
         <translation>Comfort:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="226"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="227"/>
         <source>Safe:</source>
         <translation>Bescherming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="227"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="231"/>
         <source>Range min.:</source>
         <translation>Bereik min.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="229"/>
         <source>Cooler</source>
         <translation>Koelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>III:</source>
         <translation>III:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>II:</source>
         <translation>II:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>I:</source>
         <translation>I:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="230"/>
         <source>Standby:</source>
         <translation>Stand-by:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="235"/>
         <source>All values are in degrees celcius (°C)</source>
         <translation>Alle waarden zijn in graden Celsius (°C)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Deze waarde bepaalt hoe groot het temperatuurverschil mag worden voordat de boostuitgang ingeschakeld wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="290"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="292"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="294"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="71"/>
         <source> sec.</source>
         <translation> s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="333"/>
         <source>Delay between closing of the heater channel and closing of the pump channel</source>
         <translation>Vertraging tussen het sluiten van het verwarmingskanaal en het sluiten van het pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="335"/>
         <source>Delay between opening of the heater channel and opening of the pump channel</source>
         <translation>Vertraging tussen het openen van het verwarmingskanaal en het openen van het pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="344"/>
         <source>Enable for heater channel</source>
         <translation>Inschakelen voor verwarmingskanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="297"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="345"/>
         <source>Enable for pump channel</source>
         <translation>Inschakelen voor pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="307"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="322"/>
         <source>Hysteresis:</source>
         <translation>Hysterese:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="308"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
         <source>Boost heater diff.:</source>
         <translation>Verschil boostverwarming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="327"/>
         <source>Min. switching time:</source>
         <translation>Min. schakeltijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="310"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="329"/>
         <source>Calibration offset:</source>
         <translation>Kalibratie-offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="311"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="331"/>
         <source>Pump</source>
         <translation>Pomp</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="332"/>
         <source>Pump on delay:</source>
         <translation>Inschakelvertraging pomp:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="334"/>
         <source>Pump off delay:</source>
         <translation>Uitschakelvertraging pomp:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="342"/>
         <source>Safeguards</source>
         <translation>Antiblokkeerfuncties</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="343"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Temperatuurkanalen activeren tegen vastlopen (1x per dag gedurende 1 minuut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="346"/>
         <source>Temporary mode</source>
         <translation>Tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="349"/>
         <source>Days:</source>
         <translation>Dagen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="324"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="350"/>
         <source>Hours:</source>
         <translation>Uren:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="351"/>
         <source>Minutes:</source>
         <translation>Minuten:</translation>
     </message>
@@ -8129,13 +8145,14 @@ Zo kunt u het licht op de oprit met de hand AAN zetten zo lang u wilt. De bewegi
 <context>
     <name>PirPages</name>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="54"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="370"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="465"/>
         <source>External override</source>
         <translation>Externe voorrang</translation>
     </message>
@@ -8145,231 +8162,232 @@ Zo kunt u het licht op de oprit met de hand AAN zetten zo lang u wilt. De bewegi
         <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 &quot;Volgen&quot; aan de sensor gekoppeld is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="94"/>
         <source>Cycling protection</source>
         <translation>Cyclusbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="67"/>
         <source>Enable this option to change the timeout behaviour of the motion channel. When checked (recommended) the timeout will be cancelled when the subject is released. If left unchecked, the timeout will not be cancelled.</source>
         <translation>Schakel deze optie in om het time-outgedrag van het bewegingskanaal te wijzigen. Aangevinkt (aanbevolen): de time-out wordt geannuleerd wanneer het doel losgelaten wordt. Niet aangevinkt: de time-out wordt niet geannuleerd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="139"/>
         <source>Non-restartable timer</source>
         <translation>Niet-herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="115"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="140"/>
         <source>Restartable timer</source>
         <translation>Herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="156"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
         <translation>De uitgang licht kan pas een tweede keer geactiveerd worden nadat eerst de uitgang donker geactiveerd werd (en omgekeerd). <byte value="xd"/>
 Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="186"/>
         <source>Light</source>
         <translation>Licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="186"/>
         <source>Dark</source>
         <translation>Donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="172"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="387"/>
         <source>Is activated when</source>
         <translation>Wordt geactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="389"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="175"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="200"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="568"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="373"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="203"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="397"/>
         <source>and will stay active for</source>
         <translation>en blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="207"/>
         <source>Is deactivated and will turn on dark output when</source>
         <translation>Wordt gedeactiveerd en schakelt de uitgang donker in als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="208"/>
         <source>Is deactivated and will turn on light output when</source>
         <translation>Wordt gedeactiveerd en schakelt de uitgang licht in als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="235"/>
         <source>Day-night cycle</source>
         <translation>Dag-nachtcyclus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="240"/>
         <source>Output light</source>
         <translation>Uitgang licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="242"/>
         <source>Output dark</source>
         <translation>Uitgang donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="244"/>
         <source>Reaction time light</source>
         <translation>Reactietijd licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="246"/>
         <source>Reaction time dark</source>
         <translation>Reactietijd donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="301"/>
         <source>Light value should be lower than dark value.</source>
         <translation>De waarde voor licht moet lager zijn dan de waarde voor donker.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="331"/>
         <source>Threshold light</source>
         <translation>Drempel licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="334"/>
         <source>Threshold dark</source>
         <translation>Drempel donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="337"/>
         <source>Timeout light</source>
         <translation>Time-out licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="338"/>
         <source>Timeout dark</source>
         <translation>Time-out donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="367"/>
         <source>When triggered</source>
         <translation>Bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="368"/>
         <source>will stay active for</source>
         <translation>blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="364"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="388"/>
         <source>motion and</source>
         <translation>beweging en</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="393"/>
         <source>during at least 5 seconds</source>
         <translation>gedurende minstens 5 seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="398"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="422"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For changes from light to dark, this duration is 5 sec. For changes from dark to light, this duration is 1 minute (to avoid unwanted effects when eg. the lights of a passing car shine in the sensor).</source>
         <translation>Veranderingen van de lichtwaarde die korter duren dan een bepaalde tijd worden genegeerd. Voor de overgang van licht naar donker is die tijd 5 s. Voor de overgang van donker naar licht is die tijd 1 minuut (om ongewenste effecten te vermijden, bijv. als de koplampen van een voorbijrijdende auto op de sensor schijnen).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="402"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="426"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For both changes from light to dark and dark to light, this duration is 5 sec.</source>
         <translation>Veranderingen van de lichtwaarde die korter duren dan een bepaalde tijd worden genegeerd. Zowel voor de overgang van licht naar donker als van donker naar licht is die tijd 5 s.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="432"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
         <source>Advanced config:</source>
         <translation>Geavanceerde configuratie:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="467"/>
         <source>Cycle protect</source>
         <translation>Cyclusbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="473"/>
         <source>&apos;Light&apos;</source>
         <translation>&apos;Licht&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="474"/>
         <source>&apos;Dark&apos;</source>
         <translation>&apos;Donker&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="475"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="475"/>
         <source>Reaction time:</source>
         <translation>Reactietijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="476"/>
         <source>Timeout:</source>
         <translation>Time-out:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="476"/>
         <source>Mode:</source>
         <translation>Modus:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="453"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="477"/>
         <source>Flags:</source>
         <translation>Opties:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="480"/>
         <source>0.98*Dark value</source>
         <translation>0,98*waarde donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="530"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="567"/>
         <source>Will be activated when no movement is detected </source>
         <translation>Wordt geactiveerd als er geen beweging gedetecteerd wordt </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="533"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="570"/>
         <source>mode</source>
         <translation>modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="556"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="571"/>
         <source>Momentary (default)</source>
         <translation>Volgend (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="557"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="572"/>
         <source>Pulse, 1 second</source>
         <translation>Puls, 1 seconde</translation>
     </message>
@@ -9273,44 +9291,44 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>PushButtonConfigForm</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="121"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="131"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
 voor alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="129"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Tijd dat een knop ingedrukt moet blijven om als &apos;lang ingedrukt&apos; te gelden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="122"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="122"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="123"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
         <translation>Kies duidelijke namen die de plaats van de knop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="113"/>
         <source>Input %1:</source>
         <translation>Ingang %1:</translation>
     </message>
@@ -9508,32 +9526,32 @@ voor alle drukknoppen van deze module</translation>
         <translation>Fademodus bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="82"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="83"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
         <source>Dimming</source>
         <translation>Dimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="84"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="91"/>
         <source>Dim slowly on / dim slowly off</source>
         <translation>Traag aan / traag uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="85"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="92"/>
         <source>Timer</source>
         <translation>Timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="93"/>
         <source>Delays</source>
         <translation>Vertragingen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="87"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="94"/>
         <source>Lock / unlock</source>
         <translation>Vergrendelen / ontgrendelen</translation>
     </message>
@@ -9543,7 +9561,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Blokkeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="96"/>
         <source>Forced</source>
         <translation>Geforceerd</translation>
     </message>
@@ -9554,3688 +9572,3688 @@ voor alle drukknoppen van deze module</translation>
         <translation>Blokkeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="97"/>
         <source>Programs</source>
         <translation>Programma&apos;s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="91"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="98"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="92"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="99"/>
         <source>Sunrise / Sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="93"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="100"/>
         <source>Disable timer</source>
         <translation>Timer uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="94"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="101"/>
         <source>Mode selection</source>
         <translation>Moduskeuze</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="95"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="102"/>
         <source>Actions in mode 1</source>
         <translation>Acties in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="96"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="103"/>
         <source>Actions in mode 2</source>
         <translation>Acties in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="97"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="104"/>
         <source>Actions in mode 3</source>
         <translation>Acties in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="98"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="105"/>
         <source>General lighting</source>
         <translation>Algemene verlichting</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="99"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="106"/>
         <source>Advanced lighting</source>
         <translation>Geavanceerde verlichting</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="100"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="107"/>
         <source>Logical functions</source>
         <translation>Logische functies</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="101"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="108"/>
         <source>DALI</source>
         <translation>DALI</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="102"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="109"/>
         <source>Scenes</source>
         <translation>Sferen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="103"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="110"/>
         <source>Colors</source>
         <translation>Kleuren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="107"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="108"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
         <source>Turn the subject on</source>
         <translation>Het doel inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="109"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="116"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="110"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="117"/>
         <source>Turn the subject off</source>
         <translation>Het doel uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="111"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="118"/>
         <source>Toggle</source>
         <translation>Omschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="112"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="119"/>
         <source>Turn the subject on when it is off and off when it is on</source>
         <translation>Het doel inschakelen als het uit is en uitschakelen als het aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="113"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="120"/>
         <source>Momentary (follow)</source>
         <translation>Volgen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="121"/>
         <source>Subject follows initiator. When initiator is on, subject is on; when initiator is off, subject is off.</source>
         <translation>Het doel volgt de bediening. Is de bediening aan, dan is het doel aan; is de bediening uit, dan is het doel uit.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="122"/>
         <source>Execute action set by hardware</source>
         <translation>Met hardware ingestelde actie uitvoeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="116"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="123"/>
         <source>Execute action set by using the switches on the module</source>
         <translation>De actie uitvoeren die met de schakelaars op de module is ingesteld</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="117"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="124"/>
         <source>Up</source>
         <translation>Op</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="118"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="125"/>
         <source>Move the subject up</source>
         <translation>Het doel op sturen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="119"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="123"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="126"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="130"/>
         <source>Immediately up</source>
         <translation>Onmiddellijk op</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="120"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="124"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="127"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="131"/>
         <source>Move the subject up at once, without delay</source>
         <translation>Het doel meteen op sturen, zonder vertraging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="121"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="128"/>
         <source>Immediately up when initiator opens</source>
         <translation>Onmiddellijk op bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="122"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="129"/>
         <source>Move the subject up at once when the initiator opens</source>
         <translation>Het doel meteen op sturen bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="125"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="132"/>
         <source>Down</source>
         <translation>Neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="126"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="133"/>
         <source>Move the subject down</source>
         <translation>Het doel neer sturen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="127"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="131"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="134"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="138"/>
         <source>Immediately down</source>
         <translation>Onmiddellijk neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="128"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="132"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="135"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="139"/>
         <source>Move the subject down at once, without delay</source>
         <translation>Het doel meteen neer sturen, zonder vertraging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="129"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="136"/>
         <source>Immediately down when initiator opens</source>
         <translation>Onmiddellijk neer bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="130"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="137"/>
         <source>Move the subject down at once when the initiator opens</source>
         <translation>Het doel meteen neer sturen bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="133"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="140"/>
         <source>Up/down</source>
         <translation>Op/neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="134"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="141"/>
         <source>Move the subject up or down, the other way than its last movement</source>
         <translation>Het doel op of neer sturen, tegengesteld aan de vorige beweging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="135"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="142"/>
         <source>Go to position</source>
         <translation>Naar positie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="136"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="143"/>
         <source>Move the subject to the set position</source>
         <translation>Het doel naar de ingestelde positie sturen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="137"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="144"/>
         <source>Go to position when initiator opens</source>
         <translation>Naar positie bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="138"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145"/>
         <source>Move the subject to the set position when the initiator opens</source>
         <translation>Het doel naar de ingestelde positie sturen bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="139"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146"/>
         <source>Comfort/III mode</source>
         <translation>Modus comfort/III</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="140"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147"/>
         <source>Set the thermostat to comfort (or III) mode</source>
         <translation>De thermostaat in comfortmodus (of III) zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="141"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="148"/>
         <source>Day/II mode</source>
         <translation>Modus dag/II</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="142"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="149"/>
         <source>Set the thermostat to day (or II) mode</source>
         <translation>De thermostaat in dagmodus (of II) zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="143"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="150"/>
         <source>Night/I mode</source>
         <translation>Modus nacht/I</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="144"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151"/>
         <source>Set the thermostat to night (or I) mode</source>
         <translation>De thermostaat in nachtmodus (of I) zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152"/>
         <source>Safe/standby mode</source>
         <translation>Modus bescherming/stand-by</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153"/>
         <source>Set the thermostat to safe (or standby) mode</source>
         <translation>De thermostaat in beschermingsmodus (of stand-by) zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154"/>
         <source>Heating mode</source>
         <translation>Modus verwarmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="148"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155"/>
         <source>Switch the thermostat to heating</source>
         <translation>De thermostaat op verwarmen zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="149"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156"/>
         <source>Cooling mode</source>
         <translation>Modus koelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="150"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157"/>
         <source>Switch the thermostat to cooling</source>
         <translation>De thermostaat op koelen zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158"/>
         <source>Forced Safe mode</source>
         <translation>Geforceerde beschermingsmodus</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
         <source>Force the thermostat into safe mode</source>
         <translation>De thermostaat geforceerd in beschermingsmodus zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
         <source>Forced Safe mode while initiator is closed</source>
         <translation>Geforceerde beschermingsmodus zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161"/>
         <source>Force the thermostat into safe mode while the initiator is closed</source>
         <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="162"/>
         <source>Forced Safe mode while initiator is open</source>
         <translation>Geforceerde beschermingsmodus zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="163"/>
         <source>Force the thermostat into safe mode while the initiator is open</source>
         <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="164"/>
         <source>Cancel forced Safe mode</source>
         <translation>Geforceerde beschermingsmodus opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="165"/>
         <source>Cancel the forced safe mode of the thermostat</source>
         <translation>De geforceerde beschermingsmodus van de thermostaat opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="166"/>
         <source>Toggle forced Safe mode</source>
         <translation>Geforceerde beschermingsmodus in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="167"/>
         <source>Force the thermostat into safe mode, or cancel the forced safe mode when it is active</source>
         <translation>De thermostaat geforceerd in beschermingsmodus zetten, of de geforceerde beschermingsmodus opheffen als die actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="168"/>
         <source>Lock local control</source>
         <translation>Lokale toetsen vergrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="162"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="169"/>
         <source>Lock the local controls of the thermostat</source>
         <translation>De toetsen op de thermostaat vergrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="163"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="170"/>
         <source>Unlock local control</source>
         <translation>Lokale toetsen ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="164"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="171"/>
         <source>Unlock the local controls of the thermostat</source>
         <translation>De toetsen op de thermostaat ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="165"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="172"/>
         <source>Disable while initiator is closed</source>
         <translation>Deactiveren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="166"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="173"/>
         <source>Disable the subject while the initiator is closed</source>
         <translation>Het doel deactiveren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="167"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="174"/>
         <source>Disable while initiator is open</source>
         <translation>Deactiveren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="168"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="175"/>
         <source>Disable the subject while the initiator is open</source>
         <translation>Het doel deactiveren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="169"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="176"/>
         <source>Force screensaver to blank screen</source>
         <translation>Scherm geforceerd zwart (schermbeveiliging)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="170"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="177"/>
         <source>Force the screensaver to blank the screen of the module</source>
         <translation>Het scherm van de module via de schermbeveiliging geforceerd zwart maken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="171"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
         <source>Cancel force screensaver to blank screen</source>
         <translation>Geforceerd zwart scherm opheffen (schermbeveiliging)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="172"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
         <source>Cancel the forced blank screen of the screensaver</source>
         <translation>Het geforceerd zwarte scherm van de schermbeveiliging opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="173"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
         <source>Reset absence timer while initiator is closed</source>
         <translation>Afwezigheidstimer herstarten zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="174"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
         <source>Keep restarting the absence timer while the initiator is closed</source>
         <translation>De afwezigheidstimer steeds opnieuw starten zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="175"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
         <source>Monitor status of initiator</source>
         <translation>Status van de bediening volgen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="176"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
         <source>The feedback of the subject shows the status of the initiator</source>
         <translation>De terugmelding van het doel toont de status van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="177"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
         <source>Comfort/III mode (continuous at long press, temporarily at short press)</source>
         <translation>Modus comfort/III (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
         <source>Set the thermostat to comfort (or III) mode: continuously at a long press, for a while at a short press</source>
         <translation>De thermostaat in comfortmodus (of III) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
         <source>Day/II mode (continuous at long press, temporarily at short press)</source>
         <translation>Modus dag/II (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
         <source>Set the thermostat to day (or II) mode: continuously at a long press, for a while at a short press</source>
         <translation>De thermostaat in dagmodus (of II) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
         <source>Night/I mode (continuous at long press, temporarily at short press)</source>
         <translation>Modus nacht/I (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
         <source>Set the thermostat to night (or I) mode: continuously at a long press, for a while at a short press</source>
         <translation>De thermostaat in nachtmodus (of I) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
         <source>Safe/standby mode (continuous at long press, temporarily at short press)</source>
         <translation>Modus bescherming/stand-by (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
         <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
         <translation>De thermostaat in beschermingsmodus (of stand-by) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
         <source>Set to mode 1</source>
         <translation>In modus 1 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="193"/>
         <source>Set the subject to mode 1</source>
         <translation>Het doel in modus 1 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="194"/>
         <source>Set to mode 2</source>
         <translation>In modus 2 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
         <source>Set the subject to mode 2</source>
         <translation>Het doel in modus 2 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
         <source>Set to mode 3</source>
         <translation>In modus 3 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
         <source>Set the subject to mode 3</source>
         <translation>Het doel in modus 3 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
         <source>Set to mode 4</source>
         <translation>In modus 4 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="199"/>
         <source>Set the subject to mode 4</source>
         <translation>Het doel in modus 4 zetten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="193"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="200"/>
         <source>Go to page and lock scrolling</source>
         <translation>Naar pagina gaan en bladeren stoppen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="194"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="201"/>
         <source>Show the set page on the display and stop scrolling through the pages</source>
         <translation>De ingestelde pagina op het scherm tonen en niet meer door de pagina&apos;s bladeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="202"/>
         <source>Cancel &quot;go to page and lock scrolling&quot;</source>
         <translation>&quot;Naar pagina gaan en bladeren stoppen&quot; opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="203"/>
         <source>Resume scrolling through the pages of the display</source>
         <translation>Weer door de pagina&apos;s van het scherm bladeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="204"/>
         <source>Cancel &quot;go to page and lock scrolling&quot; when initiator opens</source>
         <translation>&quot;Naar pagina gaan en bladeren stoppen&quot; opheffen bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205"/>
         <source>Resume scrolling through the pages of the display when the initiator opens</source>
         <translation>Weer door de pagina&apos;s van het scherm bladeren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="199"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206"/>
         <source>Reset absence timer while initiator is open</source>
         <translation>Afwezigheidstimer herstarten zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="200"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207"/>
         <source>Keep restarting the absence timer while the initiator is open</source>
         <translation>De afwezigheidstimer steeds opnieuw starten zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="201"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208"/>
         <source>Up while pressed</source>
         <translation>Op zolang ingedrukt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="202"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="209"/>
         <source>Move the subject up as long as the initiator is pressed</source>
         <translation>Het doel op sturen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="203"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
         <source>Down while pressed</source>
         <translation>Neer zolang ingedrukt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="204"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
         <source>Move the subject down as long as the initiator is pressed</source>
         <translation>Het doel neer sturen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212"/>
         <source>Dim up/down</source>
         <translation>Op-/neerdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213"/>
         <source>Dim the subject up or down while the initiator is pressed, the other way than the last time</source>
         <translation>Het doel op- of neerdimmen zolang de bediening ingedrukt is, tegengesteld aan de vorige keer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214"/>
         <source>Dim at long press, toggle at short press</source>
         <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215"/>
         <source>Dim the subject at a long press, turn it on or off at a short press</source>
         <translation>Het doel dimmen bij lang indrukken, in- of uitschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="209"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
         <source>Dim at long press, memory or off at short press</source>
         <translation>Dimmen bij lang indrukken, geheugen of uit bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
         <source>Dim the subject at a long press; at a short press turn it on at its last level, or off</source>
         <translation>Het doel dimmen bij lang indrukken; bij kort indrukken inschakelen op het laatste niveau, of uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218"/>
         <source>Dim up</source>
         <translation>Opdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219"/>
         <source>Dim the subject up while the initiator is pressed</source>
         <translation>Het doel opdimmen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220"/>
         <source>Dim up at long press, on at short press</source>
         <translation>Opdimmen bij lang indrukken, aan bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221"/>
         <source>Dim the subject up at a long press, turn it on at a short press</source>
         <translation>Het doel opdimmen bij lang indrukken, inschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
         <source>Dim up at long press, memory at short press</source>
         <translation>Opdimmen bij lang indrukken, geheugen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
         <source>Dim the subject up at a long press, turn it on at its last level at a short press</source>
         <translation>Het doel opdimmen bij lang indrukken, inschakelen op het laatste niveau bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="224"/>
         <source>Dim down</source>
         <translation>Neerdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="225"/>
         <source>Dim the subject down while the initiator is pressed</source>
         <translation>Het doel neerdimmen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226"/>
         <source>Dim down at long press, off at short press</source>
         <translation>Neerdimmen bij lang indrukken, uit bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227"/>
         <source>Dim the subject down at a long press, turn it off at a short press</source>
         <translation>Het doel neerdimmen bij lang indrukken, uitschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228"/>
         <source>Dim to set percent</source>
         <translation>Dimmen naar ingesteld percentage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
         <source>Dim the subject to the set percentage</source>
         <translation>Het doel dimmen naar het ingestelde percentage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230"/>
         <source>Dim to set percentage over time</source>
         <translation>Dimmen naar ingesteld percentage in ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="224"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231"/>
         <source>Dim the subject to the set percentage in the set time</source>
         <translation>Het doel in de ingestelde tijd dimmen naar het ingestelde percentage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="225"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232"/>
         <source>Turn on gradually</source>
         <translation>Geleidelijk inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233"/>
         <source>Dim the subject up gradually in the set time</source>
         <translation>Het doel in de ingestelde tijd geleidelijk opdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="234"/>
         <source>Turn off gradually</source>
         <translation>Geleidelijk uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235"/>
         <source>Dim the subject down gradually in the set time</source>
         <translation>Het doel in de ingestelde tijd geleidelijk neerdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236"/>
         <source>Slave (following initiator)</source>
         <translation>Volger (volgt de bediening)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237"/>
         <source>The subject follows the dim level of the initiator</source>
         <translation>Het doel volgt het dimniveau van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238"/>
         <source>Atmospheric dimvalue</source>
         <translation>Sfeerdimniveau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239"/>
         <source>Dim the subject to its atmosphere level</source>
         <translation>Het doel dimmen naar zijn sfeerdimniveau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240"/>
         <source>Multi step dimmer</source>
         <translation>Meerstapsdimmer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="234"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241"/>
         <source>Every press dims the subject one step further</source>
         <translation>Elke druk dimt het doel een stap verder</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242"/>
         <source>Dim up only if subject was off</source>
         <translation>Opdimmen alleen als het doel uit was</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243"/>
         <source>Dim the subject up, only when it was off</source>
         <translation>Het doel opdimmen, alleen als het uit was</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244"/>
         <source>Slow on</source>
         <translation>Traag aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245"/>
         <source>Dim the subject up slowly</source>
         <translation>Het doel traag opdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="246"/>
         <source>Slow on when initiator closes, slow off when initiator opens</source>
         <translation>Traag aan bij sluiten van de bediening, traag uit bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Dim the subject up slowly when the initiator closes and down slowly when it opens</source>
         <translation>Het doel traag opdimmen bij sluiten van de bediening en traag neerdimmen bij openen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
         <source>Slow off</source>
         <translation>Traag uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="249"/>
         <source>Dim the subject down slowly</source>
         <translation>Het doel traag neerdimmen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="250"/>
         <source>Slow on/off</source>
         <translation>Traag aan/uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Dim the subject up slowly when it is off and down slowly when it is on</source>
         <translation>Het doel traag opdimmen als het uit is en traag neerdimmen als het aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
         <source>Start timer 1</source>
         <translation>Timer 1 starten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="246"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253"/>
         <source>Turn the subject on for the time of timer 1</source>
         <translation>Het doel inschakelen voor de tijd van timer 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
         <source>Toggle timer 1</source>
         <translation>Timer 1 starten/stoppen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
         <source>Start timer 1 of the subject, or stop it when it runs</source>
         <translation>Timer 1 van het doel starten, of stoppen als die loopt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="249"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="256"/>
         <source>Start timer 2</source>
         <translation>Timer 2 starten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="250"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="257"/>
         <source>Turn the subject on for the time of timer 2</source>
         <translation>Het doel inschakelen voor de tijd van timer 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
         <source>Toggle timer 2</source>
         <translation>Timer 2 starten/stoppen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259"/>
         <source>Start timer 2 of the subject, or stop it when it runs</source>
         <translation>Timer 2 van het doel starten, of stoppen als die loopt</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
         <source>Start/stop timer</source>
         <translation>Start/stop-timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="267"/>
         <source>Turn the subject on for the set time; a press while it runs stops it</source>
         <translation>Het doel inschakelen voor de ingestelde tijd; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
         <source>Trigger-on-release timer</source>
         <translation>Timer bij loslaten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="256"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
         <source>Turn the subject on for the set time, starting when the initiator is released</source>
         <translation>Het doel inschakelen voor de ingestelde tijd, vanaf het loslaten van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="257"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="269"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
         <source>Non-restartable timer</source>
         <translation>Niet-herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
         <source>Turn the subject on for the set time; presses while it runs are ignored</source>
         <translation>Het doel inschakelen voor de ingestelde tijd; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
         <source>Start/stop timer with slow on/off</source>
         <translation>Start/stop-timer met traag aan/uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="269"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs stops it</source>
         <translation>Het doel traag opdimmen, de ingestelde tijd aan laten en traag neerdimmen; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="267"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
         <source>Restartable timer</source>
         <translation>Herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
         <source>Turn the subject on for the set time; a press while it runs starts the time again</source>
         <translation>Het doel inschakelen voor de ingestelde tijd; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
         <source>Restartable timer with slow on/off</source>
         <translation>Herstartbare timer met traag aan/uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs starts the time again</source>
         <translation>Het doel traag opdimmen, de ingestelde tijd aan laten en traag neerdimmen; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
         <source>Non-restartable timer with slow on/off</source>
         <translation>Niet-herstartbare timer met traag aan/uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; presses while it runs are ignored</source>
         <translation>Het doel traag opdimmen, de ingestelde tijd aan laten en traag neerdimmen; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
         <source>Start/stop interval timer</source>
         <translation>Start/stop-intervaltimer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs stops it</source>
         <translation>Het doel in pulsen in- en uitschakelen gedurende de ingestelde totale tijd; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="282"/>
         <source>Restartable interval timer</source>
         <translation>Herstartbare intervaltimer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="283"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs starts the time again</source>
         <translation>Het doel in pulsen in- en uitschakelen gedurende de ingestelde totale tijd; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="284"/>
         <source>Non-restartable interval timer</source>
         <translation>Niet-herstartbare intervaltimer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="285"/>
         <source>Turn the subject on and off in pulses for the set total time; presses while it runs are ignored</source>
         <translation>Het doel in pulsen in- en uitschakelen gedurende de ingestelde totale tijd; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
         <source>Non-restartable pulse</source>
         <translation>Niet-herstartbare puls</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
         <source>Turn the subject on for one pulse; presses during the pulse are ignored</source>
         <translation>Het doel inschakelen voor één puls; drukken tijdens de puls worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="288"/>
         <source>Interval pulse while initiator is closed</source>
         <translation>Intervalpuls zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="282"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="289"/>
         <source>Turn the subject on and off in pulses while the initiator is closed</source>
         <translation>Het doel in pulsen in- en uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="283"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="290"/>
         <source>Interval pulse while initiator is open</source>
         <translation>Intervalpuls zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="284"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291"/>
         <source>Turn the subject on and off in pulses while the initiator is open</source>
         <translation>Het doel in pulsen in- en uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="285"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
         <source>Non-restartable short pulse (0.5s)</source>
         <translation>Niet-herstartbare korte puls (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
         <source>Turn the subject on for half a second; presses during the pulse are ignored</source>
         <translation>Het doel een halve seconde inschakelen; drukken tijdens de puls worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
         <source>Interval short pulse (0.5s) while initiator is closed</source>
         <translation>Korte intervalpuls (0,5 s) zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="288"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
         <source>Turn the subject on and off in pulses of half a second while the initiator is closed</source>
         <translation>Het doel in pulsen van een halve seconde in- en uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="289"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
         <source>Interval short pulse (0.5s) while initiator is open</source>
         <translation>Korte intervalpuls (0,5 s) zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="290"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
         <source>Turn the subject on and off in pulses of half a second while the initiator is open</source>
         <translation>Het doel in pulsen van een halve seconde in- en uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
         <source>Start/stop timer with short pulse (0.5s)</source>
         <translation>Start/stop-timer met korte puls (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs stops it</source>
         <translation>Een puls van een halve seconde geven bij het begin en het einde van de ingestelde tijd; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
         <source>Restartable timer with short pulse (0.5s)</source>
         <translation>Herstartbare timer met korte puls (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs starts the time again</source>
         <translation>Een puls van een halve seconde geven bij het begin en het einde van de ingestelde tijd; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
         <source>Non-restartable timer with short pulse (0.5s)</source>
         <translation>Niet-herstartbare timer met korte puls (0,5 s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; presses while it runs are ignored</source>
         <translation>Een puls van een halve seconde geven bij het begin en het einde van de ingestelde tijd; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="304"/>
         <source>Start/stop delayed on</source>
         <translation>Start/stop vertraagd aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="305"/>
         <source>Turn the subject on after the set delay; a press during the delay cancels it</source>
         <translation>Het doel inschakelen na de ingestelde vertraging; een druk tijdens de vertraging annuleert dit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="306"/>
         <source>Restartable delayed on</source>
         <translation>Herstartbaar vertraagd aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307"/>
         <source>Turn the subject on after the set delay; a press during the delay starts the delay again</source>
         <translation>Het doel inschakelen na de ingestelde vertraging; een druk tijdens de vertraging start de vertraging opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308"/>
         <source>Non-restartable delayed on</source>
         <translation>Niet-herstartbaar vertraagd aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309"/>
         <source>Turn the subject on after the set delay; presses during the delay are ignored</source>
         <translation>Het doel inschakelen na de ingestelde vertraging; drukken tijdens de vertraging worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
         <source>On when initiator closes, delayed off when initiator opens</source>
         <translation>Aan bij sluiten van de bediening, vertraagd uit bij openen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="304"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
         <source>Turn the subject on when the initiator closes and off after the set delay when it opens</source>
         <translation>Het doel inschakelen bij sluiten van de bediening en na de ingestelde vertraging uitschakelen bij openen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="305"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
         <source>Delayed off only when subject is on</source>
         <translation>Vertraagd uit alleen als het doel aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="306"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
         <source>Turn the subject off after the set delay, only when it is on</source>
         <translation>Het doel uitschakelen na de ingestelde vertraging, alleen als het aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
         <source>Momentary (follow) with on delay</source>
         <translation>Volgen met inschakelvertraging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="315"/>
         <source>Subject follows initiator, turning on after the set delay</source>
         <translation>Het doel volgt de bediening en schakelt in na de ingestelde vertraging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
         <source>Start/stop delayed off</source>
         <translation>Start/stop vertraagd uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
         <source>Turn the subject off after the set delay; a press during the delay cancels it</source>
         <translation>Het doel uitschakelen na de ingestelde vertraging; een druk tijdens de vertraging annuleert dit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="318"/>
         <source>Non-restartable delayed off</source>
         <translation>Niet-herstartbaar vertraagd uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="319"/>
         <source>Turn the subject off after the set delay; presses during the delay are ignored</source>
         <translation>Het doel uitschakelen na de ingestelde vertraging; drukken tijdens de vertraging worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="315"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="320"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
         <source>Restartable delayed off</source>
         <translation>Herstartbaar vertraagd uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="321"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
         <source>Turn the subject off after the set delay; a press during the delay starts the delay again</source>
         <translation>Het doel uitschakelen na de ingestelde vertraging; een druk tijdens de vertraging start de vertraging opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="324"/>
         <source>Delayed on when initiator closes, delayed off when initiator opens</source>
         <translation>Vertraagd aan bij sluiten van de bediening, vertraagd uit bij openen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="318"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="325"/>
         <source>Turn the subject on after the on delay when the initiator closes and off after the off delay when it opens</source>
         <translation>Het doel inschakelen na de inschakelvertraging bij sluiten van de bediening en uitschakelen na de uitschakelvertraging bij openen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="319"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="326"/>
         <source>Delayed on when initiator opens, delayed off when initiator closes</source>
         <translation>Vertraagd aan bij openen van de bediening, vertraagd uit bij sluiten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="320"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="327"/>
         <source>Turn the subject on after the on delay when the initiator opens and off after the off delay when it closes</source>
         <translation>Het doel inschakelen na de inschakelvertraging bij openen van de bediening en uitschakelen na de uitschakelvertraging bij sluiten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="321"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="328"/>
         <source>Lock channel</source>
         <translation>Kanaal vergrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="329"/>
         <source>Lock the subject: it ignores its initiators</source>
         <translation>Het doel vergrendelen: het negeert zijn bedieningen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="330"/>
         <source>Lock channel while initiator is closed</source>
         <translation>Kanaal vergrendelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="324"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
         <source>Lock the subject while the initiator is closed</source>
         <translation>Het doel vergrendelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="325"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
         <source>Lock channel while initiator is open</source>
         <translation>Kanaal vergrendelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="326"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
         <source>Lock the subject while the initiator is open</source>
         <translation>Het doel vergrendelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="327"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="334"/>
         <source>Unlock channel</source>
         <translation>Kanaal ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="328"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="335"/>
         <source>Unlock the subject</source>
         <translation>Het doel ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="329"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="336"/>
         <source>Lock/unlock channel</source>
         <translation>Kanaal vergrendelen/ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="330"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="337"/>
         <source>Lock the subject when it is unlocked, unlock it when it is locked</source>
         <translation>Het doel vergrendelen als het ontgrendeld is, ontgrendelen als het vergrendeld is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
         <source>Inhibit the subject: it keeps its state and ignores its initiators</source>
         <translation>Het doel blokkeren: het behoudt zijn toestand en negeert zijn bedieningen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
         <source>Inhibit while initiator is closed</source>
         <translation>Blokkeren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="334"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="341"/>
         <source>Inhibit the subject while the initiator is closed</source>
         <translation>Het doel blokkeren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="335"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="342"/>
         <source>Inhibit while initiator is open</source>
         <translation>Blokkeren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="336"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="343"/>
         <source>Inhibit the subject while the initiator is open</source>
         <translation>Het doel blokkeren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="337"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="344"/>
         <source>Cancel inhibit</source>
         <translation>Blokkering opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="345"/>
         <source>Cancel the inhibit of the subject</source>
         <translation>De blokkering van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="346"/>
         <source>Toggle inhibit</source>
         <translation>Blokkering in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="347"/>
         <source>Inhibit the subject, or cancel the inhibit when it is inhibited</source>
         <translation>Het doel blokkeren, of de blokkering opheffen als het geblokkeerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="341"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="348"/>
         <source>Inhibit preset up</source>
         <translation>Blokkeren in stand op</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="342"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
         <source>Move the subject up and inhibit it</source>
         <translation>Het doel op sturen en blokkeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="343"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
         <source>Inhibit but preset up while initiator is closed</source>
         <translation>Blokkeren in stand op zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="344"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="351"/>
         <source>Move the subject up and inhibit it while the initiator is closed</source>
         <translation>Het doel op sturen en blokkeren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="345"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="352"/>
         <source>Inhibit but preset up while initiator is open</source>
         <translation>Blokkeren in stand op zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="346"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="353"/>
         <source>Move the subject up and inhibit it while the initiator is open</source>
         <translation>Het doel op sturen en blokkeren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="347"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="354"/>
         <source>Cancel inhibit but preset up</source>
         <translation>Blokkering in stand op opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="348"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="355"/>
         <source>Cancel the inhibit with preset up of the subject</source>
         <translation>De blokkering in stand op van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="356"/>
         <source>Toggle inhibit but preset up</source>
         <translation>Blokkering in stand op in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="357"/>
         <source>Move the subject up and inhibit it, or cancel the inhibit when it is active</source>
         <translation>Het doel op sturen en blokkeren, of de blokkering opheffen als die actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="351"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="358"/>
         <source>Inhibit preset down</source>
         <translation>Blokkeren in stand neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="352"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
         <source>Move the subject down and inhibit it</source>
         <translation>Het doel neer sturen en blokkeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="353"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
         <source>Inhibit but preset down while initiator is closed</source>
         <translation>Blokkeren in stand neer zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="354"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="361"/>
         <source>Move the subject down and inhibit it while the initiator is closed</source>
         <translation>Het doel neer sturen en blokkeren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="355"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="362"/>
         <source>Inhibit but preset down while initiator is open</source>
         <translation>Blokkeren in stand neer zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="356"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="363"/>
         <source>Move the subject down and inhibit it while the initiator is open</source>
         <translation>Het doel neer sturen en blokkeren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="357"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="364"/>
         <source>Cancel inhibit but preset down</source>
         <translation>Blokkering in stand neer opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="358"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="365"/>
         <source>Cancel the inhibit with preset down of the subject</source>
         <translation>De blokkering in stand neer van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="366"/>
         <source>Toggle inhibit but preset down</source>
         <translation>Blokkering in stand neer in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="367"/>
         <source>Move the subject down and inhibit it, or cancel the inhibit when it is active</source>
         <translation>Het doel neer sturen en blokkeren, of de blokkering opheffen als die actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="361"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="368"/>
         <source>Forced on</source>
         <translation>Geforceerd aan</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="362"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
         <source>Force the subject on</source>
         <translation>Het doel geforceerd inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="363"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
         <source>Forced on while initiator is closed</source>
         <translation>Geforceerd aan zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="364"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="371"/>
         <source>Force the subject on while the initiator is closed</source>
         <translation>Het doel geforceerd inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="365"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="372"/>
         <source>Forced on while initiator is open</source>
         <translation>Geforceerd aan zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="366"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="373"/>
         <source>Force the subject on while the initiator is open</source>
         <translation>Het doel geforceerd inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="367"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="374"/>
         <source>Cancel forced on</source>
         <translation>Geforceerd aan opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="368"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="375"/>
         <source>Cancel the forced on of the subject</source>
         <translation>Geforceerd aan van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="376"/>
         <source>Toggle forced on</source>
         <translation>Geforceerd aan in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="377"/>
         <source>Force the subject on, or cancel the forced on when it is active</source>
         <translation>Het doel geforceerd inschakelen, of geforceerd aan opheffen als dat actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="371"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="378"/>
         <source>Forced off</source>
         <translation>Geforceerd uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="372"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
         <source>Force the subject off</source>
         <translation>Het doel geforceerd uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
         <source>Forced off while initiator is closed</source>
         <translation>Geforceerd uit zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="374"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381"/>
         <source>Force the subject off while the initiator is closed</source>
         <translation>Het doel geforceerd uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="375"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="382"/>
         <source>Forced off while initiator is open</source>
         <translation>Geforceerd uit zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="376"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="383"/>
         <source>Force the subject off while the initiator is open</source>
         <translation>Het doel geforceerd uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="377"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="384"/>
         <source>Cancel forced off</source>
         <translation>Geforceerd uit opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="385"/>
         <source>Cancel the forced off of the subject</source>
         <translation>Geforceerd uit van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="386"/>
         <source>Toggle forced off</source>
         <translation>Geforceerd uit in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="387"/>
         <source>Force the subject off, or cancel the forced off when it is active</source>
         <translation>Het doel geforceerd uitschakelen, of geforceerd uit opheffen als dat actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="388"/>
         <source>Forced up</source>
         <translation>Geforceerd op</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="382"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
         <source>Force the subject up</source>
         <translation>Het doel geforceerd op sturen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="383"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
         <source>Forced up while initiator is closed</source>
         <translation>Geforceerd op zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="384"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="391"/>
         <source>Force the subject up while the initiator is closed</source>
         <translation>Het doel geforceerd op sturen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="385"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="392"/>
         <source>Forced up while initiator is open</source>
         <translation>Geforceerd op zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="386"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="393"/>
         <source>Force the subject up while the initiator is open</source>
         <translation>Het doel geforceerd op sturen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="387"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="394"/>
         <source>Cancel forced up</source>
         <translation>Geforceerd op opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="388"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="395"/>
         <source>Cancel the forced up of the subject</source>
         <translation>Geforceerd op van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="396"/>
         <source>Toggle forced up</source>
         <translation>Geforceerd op in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="397"/>
         <source>Force the subject up, or cancel the forced up when it is active</source>
         <translation>Het doel geforceerd op sturen, of geforceerd op opheffen als dat actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="391"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="398"/>
         <source>Forced down</source>
         <translation>Geforceerd neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="392"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
         <source>Force the subject down</source>
         <translation>Het doel geforceerd neer sturen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="393"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
         <source>Forced down while initiator is closed</source>
         <translation>Geforceerd neer zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="394"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="401"/>
         <source>Force the subject down while the initiator is closed</source>
         <translation>Het doel geforceerd neer sturen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="395"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="402"/>
         <source>Forced down while initiator is open</source>
         <translation>Geforceerd neer zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="396"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="403"/>
         <source>Force the subject down while the initiator is open</source>
         <translation>Het doel geforceerd neer sturen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="397"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="404"/>
         <source>Cancel forced down</source>
         <translation>Geforceerd neer opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="398"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="405"/>
         <source>Cancel the forced down of the subject</source>
         <translation>Geforceerd neer van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="406"/>
         <source>Toggle forced down</source>
         <translation>Geforceerd neer in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="407"/>
         <source>Force the subject down, or cancel the forced down when it is active</source>
         <translation>Het doel geforceerd neer sturen, of geforceerd neer opheffen als dat actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="401"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="408"/>
         <source>Force to current position</source>
         <translation>Geforceerd in huidige positie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="402"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
         <source>Force the subject to stay at its current position</source>
         <translation>Het doel geforceerd in zijn huidige positie houden</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
         <source>Force to current position while initiator is closed</source>
         <translation>Geforceerd in huidige positie zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="404"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="411"/>
         <source>Force the subject to stay at its current position while the initiator is closed</source>
         <translation>Het doel geforceerd in zijn huidige positie houden zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="405"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="412"/>
         <source>Force to current position while initiator is open</source>
         <translation>Geforceerd in huidige positie zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="406"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="413"/>
         <source>Force the subject to stay at its current position while the initiator is open</source>
         <translation>Het doel geforceerd in zijn huidige positie houden zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="414"/>
         <source>Cancel force to current position</source>
         <translation>Geforceerd in huidige positie opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="408"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="415"/>
         <source>Cancel the forced position of the subject</source>
         <translation>De geforceerde positie van het doel opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="416"/>
         <source>Toggle force to current position</source>
         <translation>Geforceerd in huidige positie in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="417"/>
         <source>Force the subject to stay at its current position, or cancel the forced position when it is active</source>
         <translation>Het doel geforceerd in zijn huidige positie houden, of de geforceerde positie opheffen als die actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="411"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="418"/>
         <source>Enable program steps for this channel</source>
         <translation>Programmastappen van dit kanaal inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="412"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
         <source>Enable the program steps of the subject</source>
         <translation>De programmastappen van het doel inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="413"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
         <source>Disable program steps for this channel</source>
         <translation>Programmastappen van dit kanaal uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="414"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421"/>
         <source>Disable the program steps of the subject</source>
         <translation>De programmastappen van het doel uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="415"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
         <source>Disable program steps for this channel while initiator is closed</source>
         <translation>Programmastappen van dit kanaal uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="416"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
         <source>Disable the program steps of the subject while the initiator is closed</source>
         <translation>De programmastappen van het doel uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="417"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="424"/>
         <source>Disable program steps for this channel while initiator is open</source>
         <translation>Programmastappen van dit kanaal uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="418"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="425"/>
         <source>Disable the program steps of the subject while the initiator is open</source>
         <translation>De programmastappen van het doel uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="426"/>
         <source>Toggle program steps for this channel</source>
         <translation>Programmastappen van dit kanaal in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="427"/>
         <source>Enable the program steps of the subject when they are disabled, disable them when they are enabled</source>
         <translation>De programmastappen van het doel inschakelen als ze uitgeschakeld zijn, uitschakelen als ze ingeschakeld zijn</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="428"/>
         <source>Select no program</source>
         <translation>Geen programma selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
         <source>Deselect all programs on module (active program = &apos;no program&apos;)</source>
         <translation>Alle programma&apos;s op de module deselecteren (actief programma = &apos;geen programma&apos;)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
         <source>Select program 1</source>
         <translation>Programma 1 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="424"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
         <source>Select program 1 on module</source>
         <translation>Programma 1 op de module selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="425"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
         <source>Select program 2</source>
         <translation>Programma 2 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="426"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
         <source>Select program 2 on module</source>
         <translation>Programma 2 op de module selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="427"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
         <source>Select program 3</source>
         <translation>Programma 3 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="428"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="435"/>
         <source>Select program 3 on module</source>
         <translation>Programma 3 op de module selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="436"/>
         <source>Toggle program 1</source>
         <translation>Programma 1 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="437"/>
         <source>Select program 1 on module, or no program when it is selected</source>
         <translation>Programma 1 op de module selecteren, of geen programma als het al geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="438"/>
         <source>Toggle program 2</source>
         <translation>Programma 2 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="439"/>
         <source>Select program 2 on module, or no program when it is selected</source>
         <translation>Programma 2 op de module selecteren, of geen programma als het al geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="440"/>
         <source>Toggle program 3</source>
         <translation>Programma 3 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="441"/>
         <source>Select program 3 on module, or no program when it is selected</source>
         <translation>Programma 3 op de module selecteren, of geen programma als het al geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="435"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="442"/>
         <source>Enable alarm/sunrise/sunset</source>
         <translation>Alarm/zonsopgang/zonsondergang inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="436"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="443"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="437"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="444"/>
         <source>Enable alarm/sunrise/sunset while initiator is closed</source>
         <translation>Alarm/zonsopgang/zonsondergang inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="438"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="445"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is closed</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="439"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="446"/>
         <source>Enable alarm/sunrise/sunset while initiator is open</source>
         <translation>Alarm/zonsopgang/zonsondergang inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="440"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
         <source>Enable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is open</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="441"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
         <source>Disable alarm/sunrise/sunset</source>
         <translation>Alarm/zonsopgang/zonsondergang uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="442"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="449"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="443"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="450"/>
         <source>Disable alarm/sunrise/sunset while initiator is closed</source>
         <translation>Alarm/zonsopgang/zonsondergang uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="444"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="451"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is closed</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="445"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="452"/>
         <source>Disable alarm/sunrise/sunset while initiator is open</source>
         <translation>Alarm/zonsopgang/zonsondergang uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="446"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="453"/>
         <source>Disable the program steps of the chosen clock alarm, sunrise or sunset on module while the initiator is open</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="454"/>
         <source>Toggle alarm/sunrise/sunset</source>
         <translation>Alarm/zonsopgang/zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="455"/>
         <source>Enable or disable the program steps of the chosen clock alarm, sunrise or sunset on module</source>
         <translation>De programmastappen van het gekozen klokalarm, de zonsopgang of de zonsondergang op de module in- of uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="449"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="477"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="456"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="484"/>
         <source>Enable Clock Alarm 1 related program steps</source>
         <translation>Programmastappen van klokalarm 1 inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="450"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="457"/>
         <source>Enable clock alarm 1 related program steps on module</source>
         <translation>Programmastappen van klokalarm 1 op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="451"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="479"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="458"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="486"/>
         <source>Enable Clock Alarm 1 related program steps while initiator is closed</source>
         <translation>Programmastappen van klokalarm 1 inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="452"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="459"/>
         <source>Enable clock alarm 1 related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van klokalarm 1 op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="453"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="481"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="460"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="488"/>
         <source>Enable Clock Alarm 1 related program steps while initiator is open</source>
         <translation>Programmastappen van klokalarm 1 inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="454"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
         <source>Enable clock alarm 1 related program steps on module while the initiator is open</source>
         <translation>Programmastappen van klokalarm 1 op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="455"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="483"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
         <source>Disable Clock Alarm 1 related program steps</source>
         <translation>Programmastappen van klokalarm 1 uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="456"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
         <source>Disable clock alarm 1 related program steps on module</source>
         <translation>Programmastappen van klokalarm 1 op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="457"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="485"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="464"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
         <source>Disable Clock Alarm 1 related program steps while initiator is closed</source>
         <translation>Programmastappen van klokalarm 1 uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="458"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="465"/>
         <source>Disable clock alarm 1 related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van klokalarm 1 op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="459"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="487"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="466"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="494"/>
         <source>Disable Clock Alarm 1 related program steps while initiator is open</source>
         <translation>Programmastappen van klokalarm 1 uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="460"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="467"/>
         <source>Disable clock alarm 1 related program steps on module while the initiator is open</source>
         <translation>Programmastappen van klokalarm 1 op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="468"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="496"/>
         <source>Toggle Clock Alarm 1 related program steps</source>
         <translation>Programmastappen van klokalarm 1 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="469"/>
         <source>Toggle clock alarm 1 related program steps on module</source>
         <translation>Programmastappen van klokalarm 1 op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="491"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="470"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="498"/>
         <source>Enable Clock Alarm 2 related program steps</source>
         <translation>Programmastappen van klokalarm 2 inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="464"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="471"/>
         <source>Enable clock alarm 2 related program steps on module</source>
         <translation>Programmastappen van klokalarm 2 op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="465"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="493"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="472"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="500"/>
         <source>Enable Clock Alarm 2 related program steps while initiator is closed</source>
         <translation>Programmastappen van klokalarm 2 inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="466"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="473"/>
         <source>Enable clock alarm 2 related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van klokalarm 2 op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="467"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="495"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="474"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="502"/>
         <source>Enable Clock Alarm 2 related program steps while initiator is open</source>
         <translation>Programmastappen van klokalarm 2 inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="468"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
         <source>Enable clock alarm 2 related program steps on module while the initiator is open</source>
         <translation>Programmastappen van klokalarm 2 op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="469"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="497"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
         <source>Disable Clock Alarm 2 related program steps</source>
         <translation>Programmastappen van klokalarm 2 uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="470"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="477"/>
         <source>Disable clock alarm 2 related program steps on module</source>
         <translation>Programmastappen van klokalarm 2 op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="471"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="499"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="506"/>
         <source>Disable Clock Alarm 2 related program steps while initiator is closed</source>
         <translation>Programmastappen van klokalarm 2 uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="472"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="479"/>
         <source>Disable clock alarm 2 related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van klokalarm 2 op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="473"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="501"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="480"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="508"/>
         <source>Disable Clock Alarm 2 related program steps while initiator is open</source>
         <translation>Programmastappen van klokalarm 2 uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="474"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="481"/>
         <source>Disable clock alarm 2 related program steps on module while the initiator is open</source>
         <translation>Programmastappen van klokalarm 2 op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="482"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="510"/>
         <source>Toggle Clock Alarm 2 related program steps</source>
         <translation>Programmastappen van klokalarm 2 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="483"/>
         <source>Toggle clock alarm 2 related program steps on module</source>
         <translation>Programmastappen van klokalarm 2 op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="485"/>
         <source>Enable rolling up and down at clock alarm 1 on module</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="480"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="487"/>
         <source>Enable rolling up and down at clock alarm 1 on module while the initiator is closed</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="482"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
         <source>Enable rolling up and down at clock alarm 1 on module while the initiator is open</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="484"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="491"/>
         <source>Disable rolling up and down at clock alarm 1 on module</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="486"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="493"/>
         <source>Disable rolling up and down at clock alarm 1 on module while the initiator is closed</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="488"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="495"/>
         <source>Disable rolling up and down at clock alarm 1 on module while the initiator is open</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="497"/>
         <source>Toggle rolling up and down at clock alarm 1 on module</source>
         <translation>Op- en neergaan bij klokalarm 1 op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="499"/>
         <source>Enable rolling up and down at clock alarm 2 on module</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="494"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="501"/>
         <source>Enable rolling up and down at clock alarm 2 on module while the initiator is closed</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="496"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
         <source>Enable rolling up and down at clock alarm 2 on module while the initiator is open</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="498"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
         <source>Disable rolling up and down at clock alarm 2 on module</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="500"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="507"/>
         <source>Disable rolling up and down at clock alarm 2 on module while the initiator is closed</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="502"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="509"/>
         <source>Disable rolling up and down at clock alarm 2 on module while the initiator is open</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="511"/>
         <source>Toggle rolling up and down at clock alarm 2 on module</source>
         <translation>Op- en neergaan bij klokalarm 2 op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="512"/>
         <source>Enable Sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="506"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="513"/>
         <source>Enable sunrise related program steps on module</source>
         <translation>Programmastappen van zonsopgang op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="507"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="514"/>
         <source>Enable Sunrise related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsopgang inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="508"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="515"/>
         <source>Enable sunrise related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van zonsopgang op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="509"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="516"/>
         <source>Enable Sunrise related program steps while initiator is open</source>
         <translation>Programmastappen van zonsopgang inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="510"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
         <source>Enable sunrise related program steps on module while the initiator is open</source>
         <translation>Programmastappen van zonsopgang op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="511"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
         <source>Disable Sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="512"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
         <source>Disable sunrise related program steps on module</source>
         <translation>Programmastappen van zonsopgang op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="513"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="520"/>
         <source>Disable Sunrise related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsopgang uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="514"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="521"/>
         <source>Disable sunrise related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van zonsopgang op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="515"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="522"/>
         <source>Disable Sunrise related program steps while initiator is open</source>
         <translation>Programmastappen van zonsopgang uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="516"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="523"/>
         <source>Disable sunrise related program steps on module while the initiator is open</source>
         <translation>Programmastappen van zonsopgang op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="524"/>
         <source>Toggle Sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="525"/>
         <source>Toggle sunrise related program steps on module</source>
         <translation>Programmastappen van zonsopgang op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="526"/>
         <source>Enable Sunset related program steps</source>
         <translation>Programmastappen van zonsondergang inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="520"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="527"/>
         <source>Enable sunset related program steps on module</source>
         <translation>Programmastappen van zonsondergang op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="521"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="528"/>
         <source>Enable Sunset related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsondergang inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="522"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="529"/>
         <source>Enable sunset related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van zonsondergang op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="523"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="530"/>
         <source>Enable Sunset related program steps while initiator is open</source>
         <translation>Programmastappen van zonsondergang inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="524"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
         <source>Enable sunset related program steps on module while the initiator is open</source>
         <translation>Programmastappen van zonsondergang op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="525"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
         <source>Disable Sunset related program steps</source>
         <translation>Programmastappen van zonsondergang uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="526"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
         <source>Disable sunset related program steps on module</source>
         <translation>Programmastappen van zonsondergang op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="527"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="534"/>
         <source>Disable Sunset related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsondergang uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="528"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="535"/>
         <source>Disable sunset related program steps on module while the initiator is closed</source>
         <translation>Programmastappen van zonsondergang op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="529"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="536"/>
         <source>Disable Sunset related program steps while initiator is open</source>
         <translation>Programmastappen van zonsondergang uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="530"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="537"/>
         <source>Disable sunset related program steps on module while the initiator is open</source>
         <translation>Programmastappen van zonsondergang op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="538"/>
         <source>Toggle Sunset related program steps</source>
         <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="539"/>
         <source>Toggle sunset related program steps on module</source>
         <translation>Programmastappen van zonsondergang op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="540"/>
         <source>Enable sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="534"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="541"/>
         <source>Enable rolling up at sunrise on module</source>
         <translation>Opgaan bij zonsopgang op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="535"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="542"/>
         <source>Enable sunrise related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsopgang inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="536"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="543"/>
         <source>Enable rolling up at sunrise on module while the initiator is closed</source>
         <translation>Opgaan bij zonsopgang op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="537"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="544"/>
         <source>Enable sunrise related program steps while initiator is open</source>
         <translation>Programmastappen van zonsopgang inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="538"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
         <source>Enable rolling up at sunrise on module while the initiator is open</source>
         <translation>Opgaan bij zonsopgang op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="539"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
         <source>Disable sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="540"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
         <source>Disable rolling up at sunrise on module</source>
         <translation>Opgaan bij zonsopgang op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="541"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="548"/>
         <source>Disable sunrise related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsopgang uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="542"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="549"/>
         <source>Disable rolling up at sunrise on module while the initiator is closed</source>
         <translation>Opgaan bij zonsopgang op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="543"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="550"/>
         <source>Disable sunrise related program steps while initiator is open</source>
         <translation>Programmastappen van zonsopgang uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="544"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="551"/>
         <source>Disable rolling up at sunrise on module while the initiator is open</source>
         <translation>Opgaan bij zonsopgang op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="552"/>
         <source>Toggle sunrise related program steps</source>
         <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="553"/>
         <source>Toggle rolling up at sunrise on module</source>
         <translation>Opgaan bij zonsopgang op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="554"/>
         <source>Enable sunset related program steps</source>
         <translation>Programmastappen van zonsondergang inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="548"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="555"/>
         <source>Enable rolling down at sunset on module</source>
         <translation>Neergaan bij zonsondergang op de module inschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="549"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="556"/>
         <source>Enable sunset related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsondergang inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="550"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="557"/>
         <source>Enable rolling down at sunset on module while the initiator is closed</source>
         <translation>Neergaan bij zonsondergang op de module inschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="551"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="558"/>
         <source>Enable sunset related program steps while initiator is open</source>
         <translation>Programmastappen van zonsondergang inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="552"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
         <source>Enable rolling down at sunset on module while the initiator is open</source>
         <translation>Neergaan bij zonsondergang op de module inschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="553"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
         <source>Disable sunset related program steps</source>
         <translation>Programmastappen van zonsondergang uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="554"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
         <source>Disable rolling down at sunset on module</source>
         <translation>Neergaan bij zonsondergang op de module uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="555"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562"/>
         <source>Disable sunset related program steps while initiator is closed</source>
         <translation>Programmastappen van zonsondergang uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="556"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563"/>
         <source>Disable rolling down at sunset on module while the initiator is closed</source>
         <translation>Neergaan bij zonsondergang op de module uitschakelen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="557"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564"/>
         <source>Disable sunset related program steps while initiator is open</source>
         <translation>Programmastappen van zonsondergang uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="558"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565"/>
         <source>Disable rolling down at sunset on module while the initiator is open</source>
         <translation>Neergaan bij zonsondergang op de module uitschakelen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566"/>
         <source>Toggle sunset related program steps</source>
         <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567"/>
         <source>Toggle rolling down at sunset on module</source>
         <translation>Neergaan bij zonsondergang op de module in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568"/>
         <source>On with timers disabled</source>
         <translation>Aan met timers uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569"/>
         <source>Turn the subject on and disable its timers</source>
         <translation>Het doel inschakelen en zijn timers deactiveren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570"/>
         <source>On with timers disabled at short press</source>
         <translation>Aan met timers uitgeschakeld bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571"/>
         <source>Turn the subject on and disable its timers at a short press</source>
         <translation>Het doel inschakelen en zijn timers deactiveren bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572"/>
         <source>On with timers disabled at long press</source>
         <translation>Aan met timers uitgeschakeld bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573"/>
         <source>Turn the subject on and disable its timers at a long press</source>
         <translation>Het doel inschakelen en zijn timers deactiveren bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="574"/>
         <source>Off with timers disabled</source>
         <translation>Uit met timers uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="575"/>
         <source>Turn the subject off and disable its timers</source>
         <translation>Het doel uitschakelen en zijn timers deactiveren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="576"/>
         <source>Off with timers disabled at short press</source>
         <translation>Uit met timers uitgeschakeld bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="577"/>
         <source>Turn the subject off and disable its timers at a short press</source>
         <translation>Het doel uitschakelen en zijn timers deactiveren bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="578"/>
         <source>Off with timers disabled at long press</source>
         <translation>Uit met timers uitgeschakeld bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="579"/>
         <source>Turn the subject off and disable its timers at a long press</source>
         <translation>Het doel uitschakelen en zijn timers deactiveren bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="580"/>
         <source>On with timers disabled/off</source>
         <translation>Aan met timers uitgeschakeld/uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="574"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="581"/>
         <source>Turn the subject on with its timers disabled, or off when it is on</source>
         <translation>Het doel inschakelen met uitgeschakelde timers, of uitschakelen als het aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="575"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="582"/>
         <source>On with timers disabled/off at short press</source>
         <translation>Aan met timers uitgeschakeld/uit bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="576"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="583"/>
         <source>Turn the subject on with its timers disabled, or off when it is on, at a short press</source>
         <translation>Het doel inschakelen met uitgeschakelde timers, of uitschakelen als het aan is, bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="577"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="584"/>
         <source>On with timers disabled/off at long press</source>
         <translation>Aan met timers uitgeschakeld/uit bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="578"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="585"/>
         <source>Turn the subject on with its timers disabled, or off when it is on, at a long press</source>
         <translation>Het doel inschakelen met uitgeschakelde timers, of uitschakelen als het aan is, bij lang indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="579"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="586"/>
         <source>Deselect mode</source>
         <translation>Modus deselecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="580"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
         <source>Deselect the mode of the subject</source>
         <translation>De modus van het doel deselecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="581"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
         <source>Deselect mode when initiator opens</source>
         <translation>Modus deselecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="582"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="589"/>
         <source>Deselect the mode of the subject when the initiator opens</source>
         <translation>De modus van het doel deselecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="583"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="590"/>
         <source>Select mode 1</source>
         <translation>Modus 1 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="584"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="591"/>
         <source>Select mode 1 of the subject</source>
         <translation>Modus 1 van het doel selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="585"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="592"/>
         <source>Select mode 1 when initiator opens</source>
         <translation>Modus 1 selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="586"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
         <source>Select mode 1 of the subject when the initiator opens</source>
         <translation>Modus 1 van het doel selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
         <source>Toggle mode 1</source>
         <translation>Modus 1 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="595"/>
         <source>Select mode 1 of the subject, or deselect it when it is selected</source>
         <translation>Modus 1 van het doel selecteren, of deselecteren als die geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="589"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="596"/>
         <source>Select mode 2</source>
         <translation>Modus 2 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="590"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="597"/>
         <source>Select mode 2 of the subject</source>
         <translation>Modus 2 van het doel selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="591"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="598"/>
         <source>Select mode 2 when initiator opens</source>
         <translation>Modus 2 selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="592"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
         <source>Select mode 2 of the subject when the initiator opens</source>
         <translation>Modus 2 van het doel selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
         <source>Toggle mode 2</source>
         <translation>Modus 2 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="601"/>
         <source>Select mode 2 of the subject, or deselect it when it is selected</source>
         <translation>Modus 2 van het doel selecteren, of deselecteren als die geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="595"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="602"/>
         <source>Select mode 3</source>
         <translation>Modus 3 selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="596"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="603"/>
         <source>Select mode 3 of the subject</source>
         <translation>Modus 3 van het doel selecteren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="597"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="604"/>
         <source>Select mode 3 when initiator opens</source>
         <translation>Modus 3 selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="598"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="605"/>
         <source>Select mode 3 of the subject when the initiator opens</source>
         <translation>Modus 3 van het doel selecteren bij openen van de bediening</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="606"/>
         <source>Toggle mode 3</source>
         <translation>Modus 3 in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="607"/>
         <source>Select mode 3 of the subject, or deselect it when it is selected</source>
         <translation>Modus 3 van het doel selecteren, of deselecteren als die geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="601"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="608"/>
         <source>Up, only in mode 1</source>
         <translation>Op, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="602"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="609"/>
         <source>Move the subject up, only when mode 1 is selected</source>
         <translation>Het doel op sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="603"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="610"/>
         <source>Immediately up, only in mode 1</source>
         <translation>Onmiddellijk op, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="604"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="611"/>
         <source>Move the subject up at once, only when mode 1 is selected</source>
         <translation>Het doel meteen op sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="605"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="612"/>
         <source>Immediately up when initiator opens, only in mode 1</source>
         <translation>Onmiddellijk op bij openen van de bediening, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="606"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="613"/>
         <source>Move the subject up at once when the initiator opens, only when mode 1 is selected</source>
         <translation>Het doel meteen op sturen bij openen van de bediening, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="607"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="614"/>
         <source>Down, only in mode 1</source>
         <translation>Neer, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="608"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="615"/>
         <source>Move the subject down, only when mode 1 is selected</source>
         <translation>Het doel neer sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="609"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="616"/>
         <source>Immediately down, only in mode 1</source>
         <translation>Onmiddellijk neer, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="610"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="617"/>
         <source>Move the subject down at once, only when mode 1 is selected</source>
         <translation>Het doel meteen neer sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="611"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="618"/>
         <source>Immediately down when initiator opens, only in mode 1</source>
         <translation>Onmiddellijk neer bij openen van de bediening, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="612"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="619"/>
         <source>Move the subject down at once when the initiator opens, only when mode 1 is selected</source>
         <translation>Het doel meteen neer sturen bij openen van de bediening, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="613"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="620"/>
         <source>Up/down, only in mode 1</source>
         <translation>Op/neer, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="614"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="621"/>
         <source>Move the subject up or down, only when mode 1 is selected</source>
         <translation>Het doel op of neer sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="615"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="622"/>
         <source>Go to position, only in mode 1</source>
         <translation>Naar positie, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="616"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="623"/>
         <source>Move the subject to the set position, only when mode 1 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="617"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="624"/>
         <source>Go to position when initiator opens, only in mode 1</source>
         <translation>Naar positie bij openen van de bediening, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="618"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="625"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 1 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen bij openen van de bediening, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="619"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="626"/>
         <source>Up while pressed, only in mode 1</source>
         <translation>Op zolang ingedrukt, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="620"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="627"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 1 is selected</source>
         <translation>Het doel op sturen zolang de bediening ingedrukt is, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="621"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="628"/>
         <source>Down while pressed, only in mode 1</source>
         <translation>Neer zolang ingedrukt, alleen in modus 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="622"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="629"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 1 is selected</source>
         <translation>Het doel neer sturen zolang de bediening ingedrukt is, alleen als modus 1 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="623"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="630"/>
         <source>Up, only in mode 2</source>
         <translation>Op, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="624"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="631"/>
         <source>Move the subject up, only when mode 2 is selected</source>
         <translation>Het doel op sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="625"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="632"/>
         <source>Immediately up, only in mode 2</source>
         <translation>Onmiddellijk op, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="626"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="633"/>
         <source>Move the subject up at once, only when mode 2 is selected</source>
         <translation>Het doel meteen op sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="627"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="634"/>
         <source>Immediately up when initiator opens, only in mode 2</source>
         <translation>Onmiddellijk op bij openen van de bediening, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="628"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="635"/>
         <source>Move the subject up at once when the initiator opens, only when mode 2 is selected</source>
         <translation>Het doel meteen op sturen bij openen van de bediening, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="629"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="636"/>
         <source>Down, only in mode 2</source>
         <translation>Neer, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="630"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="637"/>
         <source>Move the subject down, only when mode 2 is selected</source>
         <translation>Het doel neer sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="631"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="638"/>
         <source>Immediately down, only in mode 2</source>
         <translation>Onmiddellijk neer, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="632"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="639"/>
         <source>Move the subject down at once, only when mode 2 is selected</source>
         <translation>Het doel meteen neer sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="633"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="640"/>
         <source>Immediately down when initiator opens, only in mode 2</source>
         <translation>Onmiddellijk neer bij openen van de bediening, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="634"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="641"/>
         <source>Move the subject down at once when the initiator opens, only when mode 2 is selected</source>
         <translation>Het doel meteen neer sturen bij openen van de bediening, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="635"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="642"/>
         <source>Up/down, only in mode 2</source>
         <translation>Op/neer, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="636"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="643"/>
         <source>Move the subject up or down, only when mode 2 is selected</source>
         <translation>Het doel op of neer sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="637"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="644"/>
         <source>Go to position, only in mode 2</source>
         <translation>Naar positie, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="638"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="645"/>
         <source>Move the subject to the set position, only when mode 2 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="639"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="646"/>
         <source>Go to position when initiator opens, only in mode 2</source>
         <translation>Naar positie bij openen van de bediening, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="640"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="647"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 2 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen bij openen van de bediening, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="641"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="648"/>
         <source>Up while pressed, only in mode 2</source>
         <translation>Op zolang ingedrukt, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="642"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="649"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 2 is selected</source>
         <translation>Het doel op sturen zolang de bediening ingedrukt is, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="643"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="650"/>
         <source>Down while pressed, only in mode 2</source>
         <translation>Neer zolang ingedrukt, alleen in modus 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="644"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="651"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 2 is selected</source>
         <translation>Het doel neer sturen zolang de bediening ingedrukt is, alleen als modus 2 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="645"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="652"/>
         <source>Up, only in mode 3</source>
         <translation>Op, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="646"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="653"/>
         <source>Move the subject up, only when mode 3 is selected</source>
         <translation>Het doel op sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="647"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="654"/>
         <source>Immediately up, only in mode 3</source>
         <translation>Onmiddellijk op, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="648"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="655"/>
         <source>Move the subject up at once, only when mode 3 is selected</source>
         <translation>Het doel meteen op sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="649"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="656"/>
         <source>Immediately up when initiator opens, only in mode 3</source>
         <translation>Onmiddellijk op bij openen van de bediening, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="650"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="657"/>
         <source>Move the subject up at once when the initiator opens, only when mode 3 is selected</source>
         <translation>Het doel meteen op sturen bij openen van de bediening, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="651"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="658"/>
         <source>Down, only in mode 3</source>
         <translation>Neer, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="652"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="659"/>
         <source>Move the subject down, only when mode 3 is selected</source>
         <translation>Het doel neer sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="653"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="660"/>
         <source>Immediately down, only in mode 3</source>
         <translation>Onmiddellijk neer, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="654"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="661"/>
         <source>Move the subject down at once, only when mode 3 is selected</source>
         <translation>Het doel meteen neer sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="655"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="662"/>
         <source>Immediately down when initiator opens, only in mode 3</source>
         <translation>Onmiddellijk neer bij openen van de bediening, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="656"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="663"/>
         <source>Move the subject down at once when the initiator opens, only when mode 3 is selected</source>
         <translation>Het doel meteen neer sturen bij openen van de bediening, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="657"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="664"/>
         <source>Up/down, only in mode 3</source>
         <translation>Op/neer, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="658"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="665"/>
         <source>Move the subject up or down, only when mode 3 is selected</source>
         <translation>Het doel op of neer sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="659"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="666"/>
         <source>Go to position, only in mode 3</source>
         <translation>Naar positie, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="660"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="667"/>
         <source>Move the subject to the set position, only when mode 3 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="661"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="668"/>
         <source>Go to position when initiator opens, only in mode 3</source>
         <translation>Naar positie bij openen van de bediening, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="662"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="669"/>
         <source>Move the subject to the set position when the initiator opens, only when mode 3 is selected</source>
         <translation>Het doel naar de ingestelde positie sturen bij openen van de bediening, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="663"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="670"/>
         <source>Up while pressed, only in mode 3</source>
         <translation>Op zolang ingedrukt, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="664"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="671"/>
         <source>Move the subject up as long as the initiator is pressed, only when mode 3 is selected</source>
         <translation>Het doel op sturen zolang de bediening ingedrukt is, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="665"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="672"/>
         <source>Down while pressed, only in mode 3</source>
         <translation>Neer zolang ingedrukt, alleen in modus 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="666"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="673"/>
         <source>Move the subject down as long as the initiator is pressed, only when mode 3 is selected</source>
         <translation>Het doel neer sturen zolang de bediening ingedrukt is, alleen als modus 3 geselecteerd is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="667"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="674"/>
         <source>Override color</source>
         <translation>Kleur overschrijven</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="668"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="675"/>
         <source>Override the color of the edge lighting</source>
         <translation>De kleur van de randverlichting overschrijven</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="669"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="676"/>
         <source>Override color while initiator is closed</source>
         <translation>Kleur overschrijven zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="670"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="677"/>
         <source>Override the color of the edge lighting while the initiator is closed</source>
         <translation>De kleur van de randverlichting overschrijven zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="671"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="678"/>
         <source>Override color while initiator is open</source>
         <translation>Kleur overschrijven zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="672"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
         <source>Override the color of the edge lighting while the initiator is open</source>
         <translation>De kleur van de randverlichting overschrijven zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="673"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
         <source>Override color using timer</source>
         <translation>Kleur overschrijven met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="674"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
         <source>Override the color of the edge lighting for the set time</source>
         <translation>De kleur van de randverlichting overschrijven voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="675"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
         <source>Undo override color</source>
         <translation>Overschreven kleur herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="676"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
         <source>Undo the color override of the edge lighting</source>
         <translation>De overschreven kleur van de randverlichting herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="677"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
         <source>Override/undo override color</source>
         <translation>Kleur overschrijven/herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="678"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
         <source>Override the color of the edge lighting, or undo the override when it is active</source>
         <translation>De kleur van de randverlichting overschrijven, of de kleur herstellen als die overschreven is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
         <source>Set ambient lighting color</source>
         <translation>Kleur van de omgevingsverlichting instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
         <source>Set the ambient lighting color</source>
         <translation>De kleur van de omgevingsverlichting instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
         <source>Set ambient lighting color while initiator is closed</source>
         <translation>Kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
         <source>Set the ambient lighting color while the initiator is closed</source>
         <translation>De kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="690"/>
         <source>Set ambient lighting color while initiator is open</source>
         <translation>Kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="691"/>
         <source>Set the ambient lighting color while the initiator is open</source>
         <translation>De kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="692"/>
         <source>Set ambient lighting color using timer</source>
         <translation>Kleur van de omgevingsverlichting instellen met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="693"/>
         <source>Set the ambient lighting color for the set time</source>
         <translation>De kleur van de omgevingsverlichting instellen voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
         <source>Reset ambient lighting color</source>
         <translation>Kleur van de omgevingsverlichting herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
         <source>Reset the ambient lighting color to the configured color</source>
         <translation>De kleur van de omgevingsverlichting terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="696"/>
         <source>Inhibit side leds</source>
         <translation>Zijleds blokkeren</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="690"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
         <source>Turn the side leds off and keep them off</source>
         <translation>De zijleds uitschakelen en uit houden</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="691"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
         <source>Inhibit side leds while initiator is closed</source>
         <translation>Zijleds blokkeren zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="692"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="699"/>
         <source>Turn the side leds off and keep them off while the initiator is closed</source>
         <translation>De zijleds uitschakelen en uit houden zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="693"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="700"/>
         <source>Inhibit side leds while initiator is open</source>
         <translation>Zijleds blokkeren zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="701"/>
         <source>Turn the side leds off and keep them off while the initiator is open</source>
         <translation>De zijleds uitschakelen en uit houden zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="702"/>
         <source>Cancel inhibit side leds</source>
         <translation>Blokkering zijleds opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="696"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="703"/>
         <source>Cancel the inhibit of the side leds</source>
         <translation>De blokkering van de zijleds opheffen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="704"/>
         <source>Toggle inhibit side leds</source>
         <translation>Blokkering zijleds in-/uitschakelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="705"/>
         <source>Turn the side leds off and keep them off, or cancel the inhibit when it is active</source>
         <translation>De zijleds uitschakelen en uit houden, of de blokkering opheffen als die actief is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="699"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="706"/>
         <source>Set feedback color</source>
         <translation>Terugmeldkleur instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="700"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="707"/>
         <source>Set the feedback color</source>
         <translation>De terugmeldkleur instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="701"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="708"/>
         <source>Set feedback color while initiator is closed</source>
         <translation>Terugmeldkleur instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="702"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="709"/>
         <source>Set the feedback color while the initiator is closed</source>
         <translation>De terugmeldkleur instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="703"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="710"/>
         <source>Set feedback color while initiator is open</source>
         <translation>Terugmeldkleur instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="704"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="711"/>
         <source>Set the feedback color while the initiator is open</source>
         <translation>De terugmeldkleur instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="705"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="712"/>
         <source>Set feedback color using timer</source>
         <translation>Terugmeldkleur instellen met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="706"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="713"/>
         <source>Set the feedback color for the set time</source>
         <translation>De terugmeldkleur instellen voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="707"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
         <source>Reset feedback color</source>
         <translation>Terugmeldkleur herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="708"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
         <source>Reset the feedback color to the configured color</source>
         <translation>De terugmeldkleur terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="709"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="716"/>
         <source>Set continuous feedback color</source>
         <translation>Kleur voor vaste terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="710"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="717"/>
         <source>Set the continuous feedback color</source>
         <translation>De kleur voor vaste terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="711"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="718"/>
         <source>Set continuous feedback color while initiator is closed</source>
         <translation>Kleur voor vaste terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="712"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="719"/>
         <source>Set the continuous feedback color while the initiator is closed</source>
         <translation>De kleur voor vaste terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="713"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="720"/>
         <source>Set continuous feedback color while initiator is open</source>
         <translation>Kleur voor vaste terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="721"/>
         <source>Set the continuous feedback color while the initiator is open</source>
         <translation>De kleur voor vaste terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="722"/>
         <source>Set continuous feedback color using timer</source>
         <translation>Kleur voor vaste terugmelding instellen met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="716"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="723"/>
         <source>Set the continuous feedback color for the set time</source>
         <translation>De kleur voor vaste terugmelding instellen voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="717"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
         <source>Reset continuous feedback color</source>
         <translation>Kleur voor vaste terugmelding herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="718"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
         <source>Reset the continuous feedback color to the configured color</source>
         <translation>De kleur voor vaste terugmelding terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="719"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="726"/>
         <source>Set slow blink feedback color</source>
         <translation>Kleur voor traag knipperende terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="720"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="727"/>
         <source>Set the slow blink feedback color</source>
         <translation>De kleur voor traag knipperende terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="721"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="728"/>
         <source>Set slow blink feedback color while initiator is closed</source>
         <translation>Kleur voor traag knipperende terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="722"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="729"/>
         <source>Set the slow blink feedback color while the initiator is closed</source>
         <translation>De kleur voor traag knipperende terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="723"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="730"/>
         <source>Set slow blink feedback color while initiator is open</source>
         <translation>Kleur voor traag knipperende terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="731"/>
         <source>Set the slow blink feedback color while the initiator is open</source>
         <translation>De kleur voor traag knipperende terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="732"/>
         <source>Set slow blink feedback color using timer</source>
         <translation>Kleur voor traag knipperende terugmelding instellen met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="726"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="733"/>
         <source>Set the slow blink feedback color for the set time</source>
         <translation>De kleur voor traag knipperende terugmelding instellen voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="727"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
         <source>Reset slow blink feedback color</source>
         <translation>Kleur voor traag knipperende terugmelding herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="728"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
         <source>Reset the slow blink feedback color to the configured color</source>
         <translation>De kleur voor traag knipperende terugmelding terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="729"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="736"/>
         <source>Set fast blink feedback color</source>
         <translation>Kleur voor snel knipperende terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="730"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="737"/>
         <source>Set the fast blink feedback color</source>
         <translation>De kleur voor snel knipperende terugmelding instellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="731"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="738"/>
         <source>Set fast blink feedback color while initiator is closed</source>
         <translation>Kleur voor snel knipperende terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="732"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="739"/>
         <source>Set the fast blink feedback color while the initiator is closed</source>
         <translation>De kleur voor snel knipperende terugmelding instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="733"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="740"/>
         <source>Set fast blink feedback color while initiator is open</source>
         <translation>Kleur voor snel knipperende terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="741"/>
         <source>Set the fast blink feedback color while the initiator is open</source>
         <translation>De kleur voor snel knipperende terugmelding instellen zolang de bediening open is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="742"/>
         <source>Set fast blink feedback color using timer</source>
         <translation>Kleur voor snel knipperende terugmelding instellen met timer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="736"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="743"/>
         <source>Set the fast blink feedback color for the set time</source>
         <translation>De kleur voor snel knipperende terugmelding instellen voor de ingestelde tijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="737"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
         <source>Reset fast blink feedback color</source>
         <translation>Kleur voor snel knipperende terugmelding herstellen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="738"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
         <source>Reset the fast blink feedback color to the configured color</source>
         <translation>De kleur voor snel knipperende terugmelding terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="739"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="746"/>
         <source>Logical OR</source>
         <translation>Logische OF</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="740"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="747"/>
         <source>The subject is on when at least one of its initiators is on</source>
         <translation>Het doel is aan als minstens één van zijn bedieningen aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="741"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="748"/>
         <source>Logical AND</source>
         <translation>Logische EN</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="742"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="749"/>
         <source>The subject is on when all of its initiators are on</source>
         <translation>Het doel is aan als al zijn bedieningen aan zijn</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="743"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="750"/>
         <source>Logical NOR</source>
         <translation>Logische NOF</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751"/>
         <source>The subject is on when none of its initiators is on</source>
         <translation>Het doel is aan als geen enkele van zijn bedieningen aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752"/>
         <source>Logical NAND</source>
         <translation>Logische NEN</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="746"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="753"/>
         <source>The subject is on when not all of its initiators are on</source>
         <translation>Het doel is aan als niet al zijn bedieningen aan zijn</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="747"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
         <source>Logical XOR</source>
         <translation>Exclusieve OF (XOR)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="748"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
         <source>The subject is on when an odd number of its initiators is on</source>
         <translation>Het doel is aan als een oneven aantal van zijn bedieningen aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="749"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
         <source>Logical XNOR</source>
         <translation>Exclusieve NOF (XNOR)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="750"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
         <source>The subject is on when an even number of its initiators is on</source>
         <translation>Het doel is aan als een even aantal van zijn bedieningen aan is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
         <source>Momentary with on delay with fade</source>
         <translation>Volgen met inschakelvertraging en fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
         <source>Subject follows initiator, fading on after the set delay</source>
         <translation>Het doel volgt de bediening en schakelt met fade in na de ingestelde vertraging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="753"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
         <source>Restartable delayed on with fade</source>
         <translation>Herstartbaar vertraagd aan met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
         <source>Fade the subject on after the set delay; a press during the delay starts the delay again</source>
         <translation>Het doel met fade inschakelen na de ingestelde vertraging; een druk tijdens de vertraging start de vertraging opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
         <source>Non-restartable delayed on with fade</source>
         <translation>Niet-herstartbaar vertraagd aan met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
         <source>Fade the subject on after the set delay; presses during the delay are ignored</source>
         <translation>Het doel met fade inschakelen na de ingestelde vertraging; drukken tijdens de vertraging worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
         <source>Start/stop delayed on with fade</source>
         <translation>Start/stop vertraagd aan met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
         <source>Fade the subject on after the set delay; a press during the delay cancels it</source>
         <translation>Het doel met fade inschakelen na de ingestelde vertraging; een druk tijdens de vertraging annuleert dit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
         <source>Restartable delayed off with fade</source>
         <translation>Herstartbaar vertraagd uit met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
         <source>Fade the subject off after the set delay; a press during the delay starts the delay again</source>
         <translation>Het doel met fade uitschakelen na de ingestelde vertraging; een druk tijdens de vertraging start de vertraging opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
         <source>Non-restartable delayed off with fade</source>
         <translation>Niet-herstartbaar vertraagd uit met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
         <source>Fade the subject off after the set delay; presses during the delay are ignored</source>
         <translation>Het doel met fade uitschakelen na de ingestelde vertraging; drukken tijdens de vertraging worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
         <source>Start/stop delayed off with fade</source>
         <translation>Start/stop vertraagd uit met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
         <source>Fade the subject off after the set delay; a press during the delay cancels it</source>
         <translation>Het doel met fade uitschakelen na de ingestelde vertraging; een druk tijdens de vertraging annuleert dit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
         <source>Restartable timer with fade out</source>
         <translation>Herstartbare timer met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
         <translation>Het doel inschakelen voor de ingestelde tijd en daarna met fade uitschakelen; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
         <source>Restartable timer with fade up</source>
         <translation>Herstartbare timer met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs starts the time again</source>
         <translation>Het doel met fade inschakelen en de ingestelde tijd aan laten; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
         <source>Restartable timer with fade</source>
         <translation>Herstartbare timer met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
         <translation>Het doel met fade inschakelen, de ingestelde tijd aan laten en daarna met fade uitschakelen; een druk terwijl de tijd loopt, start de tijd opnieuw</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
         <source>Non-restartable with fade out</source>
         <translation>Niet-herstartbaar met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
         <source>Turn the subject on for the set time and fade it out afterwards; presses while it runs are ignored</source>
         <translation>Het doel inschakelen voor de ingestelde tijd en daarna met fade uitschakelen; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
         <source>Non-restartable timer with fade up</source>
         <translation>Niet-herstartbare timer met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
         <source>Fade the subject up and keep it on for the set time; presses while it runs are ignored</source>
         <translation>Het doel met fade inschakelen en de ingestelde tijd aan laten; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
         <source>Non-restartable timer with fade</source>
         <translation>Niet-herstartbare timer met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; presses while it runs are ignored</source>
         <translation>Het doel met fade inschakelen, de ingestelde tijd aan laten en daarna met fade uitschakelen; drukken terwijl de tijd loopt, worden genegeerd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784"/>
         <source>Start/stop timer with fade out</source>
         <translation>Start/stop-timer met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs stops it</source>
         <translation>Het doel inschakelen voor de ingestelde tijd en daarna met fade uitschakelen; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786"/>
         <source>Start/stop timer with fade up</source>
         <translation>Start/stop-timer met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs stops it</source>
         <translation>Het doel met fade inschakelen en de ingestelde tijd aan laten; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788"/>
         <source>Start/stop timer with fade</source>
         <translation>Start/stop-timer met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs stops it</source>
         <translation>Het doel met fade inschakelen, de ingestelde tijd aan laten en daarna met fade uitschakelen; een druk terwijl de tijd loopt, stopt het</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790"/>
         <source>Dim up only if subject was off with fade</source>
         <translation>Opdimmen alleen als het doel uit was, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791"/>
         <source>Fade the subject up, only when it was off</source>
         <translation>Het doel met fade opdimmen, alleen als het uit was</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792"/>
         <source>Dim up at long press, on at short press, with fade out</source>
         <translation>Opdimmen bij lang indrukken, aan bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading out</source>
         <translation>Het doel opdimmen bij lang indrukken, inschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794"/>
         <source>Dim up at long press, on at short press, with fade up</source>
         <translation>Opdimmen bij lang indrukken, aan bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading up</source>
         <translation>Het doel opdimmen bij lang indrukken, inschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796"/>
         <source>Dim up at long press, on at short press, with fade</source>
         <translation>Opdimmen bij lang indrukken, aan bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading</source>
         <translation>Het doel opdimmen bij lang indrukken, inschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798"/>
         <source>Dim down with fade out</source>
         <translation>Neerdimmen met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799"/>
         <source>Dim the subject down, fading out</source>
         <translation>Het doel neerdimmen, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800"/>
         <source>Dim down at long press, off at short press, with fade out</source>
         <translation>Neerdimmen bij lang indrukken, uit bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
         <source>Dim the subject down at a long press, turn it off at a short press, fading out</source>
         <translation>Het doel neerdimmen bij lang indrukken, uitschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
         <source>Dim down to minimum at long press, minimum at short press</source>
         <translation>Neerdimmen tot minimum bij lang indrukken, minimum bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
         <translation>Het doel neerdimmen tot zijn minimumniveau bij lang indrukken, op zijn minimumniveau zetten bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
         <source>Dim down to minimum at long press, minimum at short press, with fade out</source>
         <translation>Neerdimmen tot minimum bij lang indrukken, minimum bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
         <translation>Het doel neerdimmen tot zijn minimumniveau bij lang indrukken, op zijn minimumniveau zetten bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
         <source>Dim up/down with fade</source>
         <translation>Op-/neerdimmen met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
         <source>Dim the subject up or down while the initiator is pressed, fading</source>
         <translation>Het doel op- of neerdimmen zolang de bediening ingedrukt is, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
         <source>Dim at long press, toggle at short, with fade out</source>
         <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading out</source>
         <translation>Het doel dimmen bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
         <source>Dim at long press, toggle at short, with fade up</source>
         <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading up</source>
         <translation>Het doel dimmen bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
         <source>Dim at long press, toggle at short, with fade</source>
         <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
         <source>Dim the subject at a long press, turn it on or off at a short press, fading</source>
         <translation>Het doel dimmen bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
         <source>Dim to minimum/maximum at long press, toggle at short</source>
         <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press</source>
         <translation>Het doel dimmen naar zijn minimum- of maximumniveau bij lang indrukken, in- of uitschakelen bij kort indrukken</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
         <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading out</source>
         <translation>Het doel dimmen naar zijn minimum- of maximumniveau bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
         <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading up</source>
         <translation>Het doel dimmen naar zijn minimum- of maximumniveau bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
         <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading</source>
         <translation>Het doel dimmen naar zijn minimum- of maximumniveau bij lang indrukken, in- of uitschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
         <source>Red value up</source>
         <translation>Roodwaarde omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="823"/>
         <source>Raise the red value of the subject</source>
         <translation>De roodwaarde van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="824"/>
         <source>Red value down</source>
         <translation>Roodwaarde omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="825"/>
         <source>Lower the red value of the subject</source>
         <translation>De roodwaarde van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="826"/>
         <source>Red value up/down</source>
         <translation>Roodwaarde omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="827"/>
         <source>Raise or lower the red value of the subject while the initiator is pressed</source>
         <translation>De roodwaarde van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="828"/>
         <source>Green value up</source>
         <translation>Groenwaarde omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="829"/>
         <source>Raise the green value of the subject</source>
         <translation>De groenwaarde van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="823"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="830"/>
         <source>Green value down</source>
         <translation>Groenwaarde omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="824"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="831"/>
         <source>Lower the green value of the subject</source>
         <translation>De groenwaarde van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="825"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="832"/>
         <source>Green value up/down</source>
         <translation>Groenwaarde omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="826"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="833"/>
         <source>Raise or lower the green value of the subject while the initiator is pressed</source>
         <translation>De groenwaarde van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="827"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="834"/>
         <source>Blue value up</source>
         <translation>Blauwwaarde omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="828"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="835"/>
         <source>Raise the blue value of the subject</source>
         <translation>De blauwwaarde van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="829"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="836"/>
         <source>Blue value down</source>
         <translation>Blauwwaarde omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="830"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="837"/>
         <source>Lower the blue value of the subject</source>
         <translation>De blauwwaarde van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="831"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="838"/>
         <source>Blue value up/down</source>
         <translation>Blauwwaarde omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="832"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="839"/>
         <source>Raise or lower the blue value of the subject while the initiator is pressed</source>
         <translation>De blauwwaarde van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="833"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="840"/>
         <source>White value up</source>
         <translation>Witwaarde omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="834"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="841"/>
         <source>Raise the white value of the subject</source>
         <translation>De witwaarde van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="835"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="842"/>
         <source>White value down</source>
         <translation>Witwaarde omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="836"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="843"/>
         <source>Lower the white value of the subject</source>
         <translation>De witwaarde van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="837"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="844"/>
         <source>White value up/down</source>
         <translation>Witwaarde omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="838"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="845"/>
         <source>Raise or lower the white value of the subject while the initiator is pressed</source>
         <translation>De witwaarde van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="839"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="846"/>
         <source>Hue up</source>
         <translation>Tint omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="840"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="847"/>
         <source>Raise the hue of the subject</source>
         <translation>De tint van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="841"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="848"/>
         <source>Hue down</source>
         <translation>Tint omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="842"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="849"/>
         <source>Lower the hue of the subject</source>
         <translation>De tint van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="843"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="850"/>
         <source>Hue up/down</source>
         <translation>Tint omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="844"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="851"/>
         <source>Raise or lower the hue of the subject while the initiator is pressed</source>
         <translation>De tint van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="845"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="852"/>
         <source>Saturation up</source>
         <translation>Verzadiging omhoog</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="846"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="853"/>
         <source>Raise the saturation of the subject</source>
         <translation>De verzadiging van het doel verhogen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="847"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="854"/>
         <source>Saturation down</source>
         <translation>Verzadiging omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="848"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="855"/>
         <source>Lower the saturation of the subject</source>
         <translation>De verzadiging van het doel verlagen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="849"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="856"/>
         <source>Saturation up/down</source>
         <translation>Verzadiging omhoog/omlaag</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="850"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="857"/>
         <source>Raise or lower the saturation of the subject while the initiator is pressed</source>
         <translation>De verzadiging van het doel verhogen of verlagen zolang de bediening ingedrukt is</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="888"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="895"/>
         <source>Goto scene %d</source>
         <translation>Naar sfeer %d</translation>
     </message>
@@ -14427,12 +14445,12 @@ voor alle drukknoppen van deze module</translation>
         <translation>Dimmen tot 0%</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="402"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="402"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
@@ -15277,68 +15295,68 @@ voor alle drukknoppen van deze module</translation>
         <translation type="vanished">De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="51"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>De tekst voor &quot;%s&quot; heeft %d tekens, maar een geheugenbeeld van %d bytes heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="55"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="56"/>
         <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
         <translation>De tekst voor &quot;%s&quot; bevat &quot;%s&quot; op positie %d; dat is geen van de tekens 0-9 en A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="60"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
         <source>Invalid memory size %d.</source>
         <translation>Ongeldige geheugengrootte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="77"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Geheugenindex buiten bereik. Er werd geprobeerd het modulegeheugen te benaderen op byte %d, maar er zijn maar %d bytes beschikbaar.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="195"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>Het opgeslagen geheugenbeeld bevat %d bytes, maar het geheugenbeeld heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="370"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Kan geen %d bytes schrijven uit een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Kan geen %d bytes lezen in een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="406"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="419"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
         <source>memory</source>
         <translation>geheugen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
         <source>snapshot</source>
         <translation>momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="421"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
         <source>snapshot verification</source>
         <translation>controle van de momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="445"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
         <source>Stream write error: %s</source>
         <translation>Schrijffout in stream: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="452"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Leesfout in stream: de geheugengegevens bevatten %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
@@ -15701,12 +15719,12 @@ voor alle drukknoppen van deze module</translation>
         <translation>Kan de locatie van de map Mijn documenten niet vinden.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="125"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="128"/>
         <source>Not a byte</source>
         <translation>Geen byte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="135"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="138"/>
         <source>The text holds a character that the single-byte code page cannot hold.</source>
         <translation>De tekst bevat een teken dat de single-byte codetabel niet kan bevatten.</translation>
     </message>
@@ -15815,92 +15833,92 @@ voor alle drukknoppen van deze module</translation>
         <translation>Parameters</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="170"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="171"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Let op: DALI-acties worden alleen uitgevoerd als het DALI-apparaat de functie ondersteunt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="179"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="181"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="184"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="205"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="206"/>
         <source>Click to select a subject</source>
         <translation>Klik om een doel te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="216"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="217"/>
         <source>Click to select an initiator</source>
         <translation>Klik om een bediening te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
         <source>Edit Action</source>
         <translation>Actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="287"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
         <source>Please select a valid subject.</source>
         <translation>Kies een geldig doel.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="291"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
         <source>Please select a valid initiator.</source>
         <translation>Kies een geldige bediening.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="295"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="296"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>Doel en bediening kunnen niet hetzelfde kanaal zijn</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="300"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="301"/>
         <source>Please select an action</source>
         <translation>Kies een actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="306"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
         <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie” werkt niet samen met de lamellenmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="308"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="309"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Kies een andere actie of schakel de lamellenmodus uit in het configuratievenster van de module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="313"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
         <source>Already at maximum number of actions</source>
         <translation>Het maximumaantal acties is al bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="317"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="318"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Deze actie bestaat al. Wilt u de bestaande actie overschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="341"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="342"/>
         <source>A new action has been created for subject %s</source>
         <translation>Er is een nieuwe actie aangemaakt voor doel %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="377"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="378"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Doel en bediening kunnen niet omgewisseld worden.</translation>
     </message>
@@ -15932,17 +15950,17 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxActionDialogsHelper</name>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
         <source>Number</source>
         <translation>Nummer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="149"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="152"/>
         <source>%s<byte value="xd"/>
 <byte value="xd"/>
 Right click on the action for more information</source>
@@ -15951,27 +15969,27 @@ Right click on the action for more information</source>
 Klik met de rechtermuisknop op de actie voor meer informatie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="198"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="201"/>
         <source>Most used</source>
         <translation>Meest gebruikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="368"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="371"/>
         <source>Upgrade your blind module to select up to 14 minutes</source>
         <translation>Werk de firmware van uw rolluikmodule bij om tot 14 minuten te kunnen kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="377"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="380"/>
         <source>Duration</source>
         <translation>Duur</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="379"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="382"/>
         <source>Execute on initiator release</source>
         <translation>Uitvoeren bij loslaten van de bediening</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="419"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="422"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
@@ -16669,7 +16687,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="64"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="84"/>
         <source>Error</source>
         <translation>Fout</translation>
     </message>
@@ -16739,34 +16757,34 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>Vergrendeld</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="58"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="78"/>
         <source>Information</source>
         <translation>Informatie</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="74"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="80"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="86"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="94"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="100"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="106"/>
         <source>Warning</source>
         <translation>Waarschuwing</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="95"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="115"/>
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
         <source>&amp;Retry</source>
         <translation>&amp;Opnieuw proberen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="103"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
         <source>Skip</source>
         <translation>Overslaan</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="104"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="125"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -19363,17 +19381,17 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <translation>&amp;Eenvoudige weergave</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="105"/>
         <source>Show module names</source>
         <translation>Modulenamen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="116"/>
         <source>As initiator</source>
         <translation>Als bediening</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="117"/>
         <source>As subject</source>
         <translation>Als doel</translation>
     </message>
@@ -19424,38 +19442,38 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="644"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="663"/>
+        <location filename="../forms/main/MainForm.cpp" line="673"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="692"/>
+        <location filename="../forms/main/MainForm.cpp" line="702"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="695"/>
+        <location filename="../forms/main/MainForm.cpp" line="705"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="699"/>
+        <location filename="../forms/main/MainForm.cpp" line="709"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="713"/>
+        <location filename="../forms/main/MainForm.cpp" line="720"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Er is geen https-adres van de downloadpagina ingesteld. Stel het in als &quot;DownloadPage&quot; in %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="716"/>
+        <location filename="../forms/main/MainForm.cpp" line="723"/>
         <source>The download page %s could not be opened.</source>
         <translation>De downloadpagina %s kan niet geopend worden.</translation>
     </message>
@@ -19492,22 +19510,22 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u echt alle acties verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19518,630 +19536,650 @@ Is het project al geopend in een ander exemplaar van QuorixLink?<byte value="xd"
 Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>E&amp;xit</source>
         <translation>A&amp;fsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>Exit this application</source>
         <translation>Het programma afsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
         <source>&amp;About...</source>
         <translation>Ov&amp;er QuorixLink...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>&amp;Operate</source>
         <translation>&amp;Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
         <source>Operate the selected channel</source>
         <translation>Het geselecteerde kanaal bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
         <source>&amp;Load memory dump...</source>
         <translation>&amp;Geheugendump laden...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
         <source>&amp;Heating Management</source>
         <translation>&amp;Verwarmingsbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
         <source>&amp;Import old project file...</source>
         <translation>&amp;Oud projectbestand importeren...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
         <source>&amp;Create memory dump...</source>
         <translation>Geheugendump &amp;maken...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
         <source>&amp;Quick Read...</source>
         <translation>Snel &amp;uitlezen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Quick Write</source>
         <translation>Snel &amp;wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
         <source>&amp;Info</source>
         <translation>&amp;Info</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
         <translation>&amp;Uitgeschakelde kanalen verbergen (reactietijd = &quot;nooit&quot;)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
         <source>&amp;Memory Debugger</source>
         <translation>&amp;Geheugendebugger</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
         <source>Change &amp;serial</source>
         <translation>&amp;Serienummer wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Quick Write (changes)</source>
         <translation>&amp;Snel wegschrijven (wijzigingen)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
         <source>&amp;Legend</source>
         <translation>&amp;Legenda</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
         <source>&amp;Grouped</source>
         <translation>&amp;Gegroepeerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
         <source>&amp;Simple</source>
         <translation>&amp;Eenvoudig</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>Operate the selected module</source>
         <translation>De geselecteerde module bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
         <source>Request Time</source>
         <translation>Tijd opvragen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="40"/>
-        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
         <source>Show hint markers</source>
         <translation>Hintmarkeringen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <source>&amp;Restart module</source>
         <translation>Module he&amp;rstarten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="46"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <location filename="../forms/main/Commands.cpp" line="50"/>
         <source>&amp;Scan</source>
         <translation>&amp;Scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>&amp;Rename</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
         <source>Goto in project</source>
         <translation>Tonen in het project</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>&amp;New</source>
-        <translation>&amp;Nieuw</translation>
+        <translation type="vanished">&amp;Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <source>Create a new project</source>
         <translation>Een nieuw project maken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Ne&amp;w</source>
+        <translation>&amp;Nieuw</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>&amp;Save</source>
         <translation>Op&amp;slaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Save changes</source>
         <translation>Wijzigingen opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>Close current project</source>
         <translation>Huidig project sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>&amp;Quick connect</source>
         <translation>&amp;Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Connect using remembered connection settings</source>
         <translation>Verbinden met de onthouden verbindingsinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Co&amp;nnect</source>
         <translation>&amp;Verbinden</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>&amp;Disconnect</source>
-        <translation>Verbinding ver&amp;breken</translation>
+        <translation type="vanished">Verbinding ver&amp;breken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Disconnect</source>
         <translation>Verbinding verbreken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Disconn&amp;ect</source>
+        <translation>Verbindin&amp;g verbreken</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize</source>
         <translation>Synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize changes</source>
         <translation>Wijzigingen synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan</source>
         <translation>Scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan the connected Quorix for modules</source>
         <translation>De verbonden Quorix-bus scannen op modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Sync clock</source>
         <translation>Klok synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Synchronize the time to the connected Quorix</source>
         <translation>De tijd van de verbonden Quorix-bus synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Replace a module</source>
         <translation>Een module &amp;vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>Replace a (defective) module</source>
         <translation>Een (defecte) module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>&amp;Power consumption</source>
         <translation>&amp;Stroomverbruik</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Calculate the power consumption of the Quorix installation</source>
         <translation>Het stroomverbruik van de Quorix-installatie berekenen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>&amp;Advanced mode</source>
-        <translation>&amp;Geavanceerde modus</translation>
+        <translation type="vanished">&amp;Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>Go into advanced mode </source>
         <translation>Naar de geavanceerde modus gaan </translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Firmware updates</source>
-        <translation>Firmware-&amp;updates</translation>
+        <translation type="vanished">Firmware-&amp;updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Ad&amp;vanced mode</source>
+        <translation>&amp;Geavanceerde modus</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Update the firmware of your Quorix modules</source>
         <translation>De firmware van uw Quorix-modules bijwerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Firmware &amp;updates</source>
+        <translation>Firmware-&amp;updates</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign addresses</source>
         <translation>Adrestoewijzing opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign all module addresses</source>
         <translation>Toewijzing van alle moduleadressen opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>Manuals</source>
         <translation>Handleidingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>View manuals</source>
         <translation>Handleidingen bekijken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Replace dimmer</source>
         <translation>Dimmer vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
         <translation>Wizard dimmer vervangen (VOR20-&gt;VIZ21(-R))</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
         <source>Replace module</source>
         <translation>Module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
         <source>Program steps</source>
         <translation>Programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
         <source>&amp;Troubleshooting</source>
-        <translation>Problemen &amp;oplossen</translation>
+        <translation>P&amp;roblemen oplossen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Go to Sarnik</source>
         <translation>Naar Sarnik gaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <location filename="../forms/main/Commands.cpp" line="75"/>
         <source>Enable feedback leds</source>
         <translation>Terugmeldleds inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>Energy Management</source>
         <translation>Energiebeheer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy a module</source>
         <translation>Een module kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy the settings and actions of a module to another module</source>
         <translation>De instellingen en acties van een module naar een andere module kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>&amp;Add Module...</source>
         <translation>Module &amp;toevoegen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>Add a new module</source>
         <translation>Een nieuwe module toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>&amp;Remove Module(s)</source>
         <translation>Modules &amp;verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>Remove selected module(s)</source>
         <translation>Geselecteerde modules verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>&amp;Expand All</source>
         <translation>Alles &amp;uitvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>Expand all</source>
         <translation>Alles uitvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>&amp;Collapse All</source>
         <translation>Alles &amp;samenvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Collapse All</source>
         <translation>Alles samenvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>&amp;Search</source>
         <translation>&amp;Zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>Find a module or channel</source>
         <translation>Een module of kanaal zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>Rename</source>
         <translation>Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>&amp;Change Address...</source>
         <translation>Adres &amp;wijzigen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
         <translation>Het adres van de geselecteerde module wijzigen. Dit kan alleen als er verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>&amp;Configure...</source>
         <translation>&amp;Configureren...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Configure additional module settings</source>
         <translation>Extra module-instellingen configureren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Macro wizard</source>
         <translation>Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All on&apos;</source>
         <translation>&apos;Alles aan&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;All off&apos;</source>
         <translation>&apos;Alles uit&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All blinds up&apos;</source>
         <translation>&apos;Alle rolluiken op&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
         <source>Add &apos;All blinds down&apos;</source>
         <translation>&apos;Alle rolluiken neer&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
         <source>Add &apos;Status monitoring&apos;</source>
         <translation>&apos;Statusbewaking&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>Add &apos;All off with monitoring&apos;</source>
         <translation>&apos;Alles uit met bewaking&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>&amp;Decimal addresses</source>
         <translation>&amp;Decimale adressen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
         <source>&amp;Hexadecimal addresses (default)</source>
         <translation>&amp;Hexadecimale adressen (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>What is this?</source>
         <translation>Wat is dit?</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>&amp;Factory Defaults</source>
         <translation>&amp;Fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>Reset module to factory defaults</source>
         <translation>Module terugzetten naar de fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>Operate</source>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>&amp;Terminator</source>
         <translation>&amp;Afsluitweerstand</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Add/remove a terminator indication</source>
         <translation>Aanduiding afsluitweerstand toevoegen/verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>&amp;Remark...</source>
         <translation>&amp;Opmerking...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>Edit remark</source>
         <translation>Opmerking bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>&amp;Layers...</source>
         <translation>La&amp;gen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>Show/hide layers</source>
         <translation>Lagen tonen/verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Change &amp;layer...</source>
         <translation>&amp;Laag wijzigen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Assign to a layer</source>
         <translation>Aan een laag toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>Delete all actions</source>
         <translation>Alle acties verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Module remark</source>
         <translation>Opmerking bij module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>Add a new action</source>
         <translation>Een nieuwe actie toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>Edit selected action</source>
         <translation>Geselecteerde actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>Delete selected action</source>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="377"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="383"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="457"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="458"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <source>&amp;Normal mode</source>
+        <translation>&amp;Normale modus</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20150,17 +20188,16 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="471"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
         <source>Normal mode</source>
-        <translation>Normale modus</translation>
+        <translation type="vanished">Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="489"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found.</source>
         <translation>Het bestand %s is niet gevonden.</translation>
     </message>
@@ -20193,228 +20230,236 @@ Wilt u het echt wijzigen?</translation>
         <translation>Module niet ondersteund door CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
         <source>F&amp;ile</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
         <source>Open &amp;recent</source>
         <translation>&amp;Recent geopend</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
         <source>Save &amp;As...</source>
         <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
         <source>Save project under a different filename</source>
         <translation>Project opslaan onder een andere bestandsnaam</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
         <source>&amp;Macro wizard</source>
         <translation>&amp;Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
         <source>&amp;Actions</source>
         <translation>&amp;Acties</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Scan this module</source>
         <translation>Deze module &amp;scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Test Mode</source>
         <translation>&amp;Testmodus</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="35"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Enable</source>
         <translation>&amp;Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="36"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Disable</source>
         <translation>&amp;Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
         <source>&amp;Write Protection</source>
         <translation>Sc&amp;hrijfbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
         <source>&amp;Advanced</source>
         <translation>&amp;Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Project</source>
         <translation>Project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Tools</source>
         <translation>Extra</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
         <source>Refresh</source>
         <translation>Vernieuwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>Download</source>
         <translation>Downloaden</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="288"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="290"/>
         <source>0 bytes/sec</source>
         <translation>0 bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="313"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
         <source>Project navigation</source>
         <translation>Projectnavigatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="333"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
         <source>Address notation</source>
         <translation>Adresnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
         <source>What is this?...</source>
         <translation>Wat is dit?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="368"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
         <source>Hide disa&amp;bled channels</source>
-        <translation>Uitgeschakelde kanalen &amp;verbergen</translation>
+        <translation>Uitgeschakelde &amp;kanalen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="380"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Help, de adressen in mijn project zijn gewijzigd!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="387"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
         <source>Navigator</source>
         <translation>Navigator</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="392"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
         <source>Detector</source>
         <translation>Detector</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>New project</source>
         <translation>Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Start een nieuw project met de wizard Nieuw project.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open project</source>
         <translation>Project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Een bestaand projectbestand van QuorixLink openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="45"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <source>Clear</source>
+        <translation>Wissen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Open back-up</source>
         <translation>Back-up openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open a backed-up project file.</source>
         <translation>Een back-up van een projectbestand openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Recent projects</source>
         <translation>Recente projecten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="26"/>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="427"/>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>&amp;Open</source>
         <translation>&amp;Openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="437"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
         <source>Welcome</source>
         <translation>Welkom</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="445"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
         <source>Actions</source>
         <translation>Acties</translation>
     </message>
@@ -20521,7 +20566,7 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="241"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="243"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>De fabrieksinstellingen zijn niet (volledig) weggeschreven naar: %s. Deze modules blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren.</translation>
     </message>
@@ -20651,7 +20696,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>&amp;Volgende zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
         <translation>Sl&amp;uiten</translation>
@@ -20997,12 +21042,12 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Tekens die een module niet kan opslaan, zijn vervangen door &quot;?&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>De naam is ingekort tot %d tekens.</translation>
     </message>
@@ -21025,95 +21070,95 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxOperate</name>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="38"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
         <source>On / off</source>
         <translation>Aan / uit</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
         <source>Switch the selected relay channel(s) on or off</source>
         <translation>De geselecteerde relaiskanalen aan- of uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="48"/>
         <source>&amp;Off</source>
         <translation>&amp;Uit</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="48"/>
         <source>&amp;On</source>
         <translation>&amp;Aan</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
         <source>Lock / unlock</source>
         <translation>Vergrendelen / ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
         <source>Lock or unlock the selected channel(s)</source>
         <translation>De geselecteerde kanalen vergrendelen of ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
         <source>Lock</source>
         <translation>Vergrendelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
         <source>Unlock</source>
         <translation>Ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="60"/>
         <source>Up / down</source>
         <translation>Op / neer</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
         <source>Roll the selected blind channel(s) up or down</source>
         <translation>De geselecteerde rolluikkanalen op of neer sturen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
         <source>Roll up</source>
         <translation>Op</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
         <source>Halt</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="56"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
         <source>Roll down</source>
         <translation>Neer</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="69"/>
         <source>Blind mode</source>
         <translation>Rolluikmodus</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="70"/>
         <source>Set the mode on the selected blind channel(s)</source>
         <translation>De modus van de geselecteerde rolluikkanalen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="137"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="147"/>
         <source>Mode 1</source>
         <translation>Modus 1</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="65"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="148"/>
         <source>Mode 2</source>
         <translation>Modus 2</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="66"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="139"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="149"/>
         <source>Mode 3</source>
         <translation>Modus 3</translation>
     </message>
@@ -21123,8 +21168,8 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Blokkeren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="129"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>De blokkering van de geselecteerde kanalen instellen</translation>
     </message>
@@ -21135,198 +21180,198 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Blokkeren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="122"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="82"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="131"/>
         <source>&amp;Cancel inhibit</source>
         <translation>&amp;Blokkering opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="79"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="88"/>
         <source>Channel program steps</source>
         <translation>Programmastappen van het kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
         <source>Enable or disable the program steps for the selected channel(s)</source>
         <translation>De programmastappen van de geselecteerde kanalen in- of uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
         <source>Enable</source>
         <translation>Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
         <source>Disable</source>
         <translation>Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="104"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="98"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="113"/>
         <source>Force</source>
         <translation>Forceren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="105"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="99"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="114"/>
         <source>Set the force mode for the selected channel(s)</source>
         <translation>De forcering van de geselecteerde kanalen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="91"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="100"/>
         <source>Force on</source>
         <translation>Geforceerd aan</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="92"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="101"/>
         <source>&amp;Cancel force on</source>
         <translation>Geforceerd aan &amp;opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="93"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="102"/>
         <source>Force off</source>
         <translation>Geforceerd uit</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="94"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="103"/>
         <source>&amp;Cancel force off</source>
         <translation>Geforceerd uit op&amp;heffen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="106"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="115"/>
         <source>Force up</source>
         <translation>Geforceerd op</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="107"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="116"/>
         <source>&amp;Cancel force up</source>
         <translation>Geforceerd op &amp;opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="108"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="117"/>
         <source>Force down</source>
         <translation>Geforceerd neer</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="109"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="118"/>
         <source>&amp;Cancel force down</source>
         <translation>Geforceerd neer op&amp;heffen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="121"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="130"/>
         <source>Inhibit up</source>
         <translation>Blokkeren in stand op</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="123"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="132"/>
         <source>Inhibit down</source>
         <translation>Blokkeren in stand neer</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="145"/>
         <source>Sensor mode</source>
         <translation>Sensormodus</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="136"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
         <source>Set the mode on the selected sensor channel(s)</source>
         <translation>De modus van de geselecteerde sensorkanalen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="140"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="150"/>
         <source>Mode 4</source>
         <translation>Modus 4</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="156"/>
         <source>Channel does not have sensor mode</source>
         <translation>Kanaal heeft geen sensormodus</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="206"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="216"/>
         <source>Simulate button</source>
         <translation>Drukknop simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="207"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="217"/>
         <source>Simulate a press on the selected button channel(s)</source>
         <translation>Een druk op de geselecteerde drukknopkanalen simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="213"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="223"/>
         <source>&amp;Simulate this button</source>
         <translation>Deze drukknop &amp;simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
-        <location filename="../forms/operate/ColorFrame.cpp" line="47"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="260"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
         <source>Set dim value</source>
         <translation>Dimwaarde instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="251"/>
-        <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="49"/>
         <source>Set the dimvalue on the selected dim channel(s)</source>
         <translation>De dimwaarde van de geselecteerde dimkanalen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="328"/>
         <source>Set</source>
         <translation>Instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="281"/>
         <source>&amp;OFF (0%)</source>
         <translation>&amp;UIT (0%)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="272"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="282"/>
         <source>&amp;ON (100%)</source>
         <translation>&amp;AAN (100%)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
         <source>Position</source>
         <translation>Positie</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
         <translation>De positie van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare positie van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="331"/>
         <source>Position:</source>
         <translation>Positie:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
         <source>Red</source>
         <translation>Rood</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
         <source>Green</source>
         <translation>Groen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="56"/>
         <source>Blue</source>
         <translation>Blauw</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="79"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="86"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="87"/>
         <source>White</source>
         <translation>Wit</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="104"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="105"/>
         <source>Preview color</source>
         <translation>Voorbeeldkleur</translation>
     </message>
@@ -21341,7 +21386,7 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
         <location filename="../forms/operate/ModuleFrames.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
@@ -21447,54 +21492,54 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="52"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="55"/>
         <source>Operate</source>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="105"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="108"/>
         <source>Select all</source>
         <translation>Alles selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="107"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
         <source>Deselect all</source>
         <translation>Alles deselecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="115"/>
         <source>Show only selected channels</source>
         <translation>Alleen geselecteerde kanalen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="130"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="133"/>
         <source>Select a channel to start operating</source>
         <translation>Selecteer een kanaal om het te bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="216"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="261"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="235"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="277"/>
         <source>no channels selected</source>
         <translation>geen kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="220"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
         <source>1 channel selected</source>
         <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="222"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="252"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="268"/>
         <source>%d channels selected</source>
         <translation>%d kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
         <source>Pressed+</source>
         <translation>Ingedrukt+</translation>
     </message>
@@ -21748,320 +21793,320 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Ongeldig adres</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="17"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
         <source>every packet of all connected and scanned Q38</source>
         <translation>elk pakket van alle verbonden en gescande Q38&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="18"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
         <source>every received packet</source>
         <translation>elk ontvangen pakket</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
         <source>every packet with command $00</source>
         <translation>elk pakket met commando $00</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
         <source>every packet not from address $01 or $04</source>
         <translation>elk pakket dat niet van adres $01 of $04 komt</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
         <source>only packets from 3rd of April 2017</source>
         <translation>alleen pakketten van 3 april 2017</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
         <source>packets from January when the time was 10m 22s</source>
         <translation>pakketten uit januari op minuut 10, seconde 22</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
         <source>the 7th byte is $02</source>
         <translation>de 7e byte is $02</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="25"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="28"/>
         <source>the first byte from the end is $04</source>
         <translation>de eerste byte vanaf het einde is $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="30"/>
         <source>packets of address $01 with command $00, and every packet of a weather station</source>
         <translation>pakketten van adres $01 met commando $00, en elk pakket van een weerstation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informatie over de weergavefilter van het pakketlog</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
         <source>Boolean algebra</source>
         <translation>Booleaanse algebra</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
         <source>AND</source>
         <translation>EN</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
         <source>OR</source>
         <translation>OF</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
         <source>NOT</source>
         <translation>NIET</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
         <source>Operators</source>
         <translation>Operatoren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
         <source>equal</source>
         <translation>gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
         <source>not equal</source>
         <translation>niet gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
         <source>greater than</source>
         <translation>groter dan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
         <source>less than</source>
         <translation>kleiner dan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
         <source>greater than or equal to</source>
         <translation>groter dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
         <source>less than or equal to</source>
         <translation>kleiner dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
         <source>Values</source>
         <translation>Waarden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
         <source>decimal value</source>
         <translation>decimale waarde</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
         <source>hexadecimal value</source>
         <translation>hexadecimale waarde</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
         <source>list</source>
         <translation>lijst</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
         <source>Time format</source>
         <translation>Tijdnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
         <source>year (4digits)</source>
         <translation>jaar (4 cijfers)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
         <source>month (with leading zero)</source>
         <translation>maand (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
         <source>day (with leading zero)</source>
         <translation>dag (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
         <source>hours (24-hour notation)</source>
         <translation>uren (24-uursnotatie)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
         <source>minute (with leading zero)</source>
         <translation>minuut (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>second (with leading zero)</source>
         <translation>seconde (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
         <source>milliseconds (with leading zero)</source>
         <translation>milliseconden (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
         <source>Available expressions</source>
         <translation>Beschikbare expressies</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
         <translation>moduletype, bijv. &quot;KMMETEO&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
         <source>$00 to $FF (decimal or hexadecimal value)</source>
         <translation>$00 tot $FF (decimale of hexadecimale waarde)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
         <source>in or out</source>
         <translation>in (ontvangen) of out (verzonden)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
         <source>[time format, time string]</source>
         <translation>[tijdnotatie, tijdwaarde]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="90"/>
         <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
         <translation>[bytenummer (vanaf 0), te vergelijken byte, (optioneel) vanaf het einde = true]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="89"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="92"/>
         <source>Examples</source>
         <translation>Voorbeelden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="53"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Quorix-pakketlog (*.log);;Tekstbestand (*.txt);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="70"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="309"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
         <source>Packet monitor</source>
         <translation>Pakketmonitor</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="80"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
         <source>PAUSED</source>
         <translation>GEPAUZEERD</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
         <source>Display filter</source>
         <translation>Weergavefilter</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
         <source>Pause</source>
         <translation>Pauzeren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>New</source>
         <translation>Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Use</source>
         <translation>Gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Resend</source>
         <translation>Opnieuw verzenden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
         <source>Save log</source>
         <translation>Log opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
         <source>Load log</source>
         <translation>Log laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Logs</source>
         <translation>Logs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Show complete data packet</source>
         <translation>Volledig datapakket tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show data bytes in binary</source>
         <translation>Databytes binair tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
         <source>Logging</source>
         <translation>Logboek</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="244"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Traffic</source>
         <translation>Verkeer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="352"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Hallo! Veel plezier met QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="353"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
         <source>There are no hamsters here!</source>
         <translation>Hier zijn geen hamsters!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="487"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Weet u zeker dat u het log wilt wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="499"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
         <source>Save packet log</source>
         <translation>Pakketlog opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="517"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
         <source>Load packet log</source>
         <translation>Pakketlog laden</translation>
     </message>
@@ -22146,12 +22191,12 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Decimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="202"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
         <source>Save memory debug</source>
         <translation>Geheugendebug opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="203"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Memory debug (*.csv)</source>
         <translation>Geheugendebug (*.csv)</translation>
     </message>
@@ -22442,7 +22487,7 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation>&apos;%s&apos; is geen geldige booleaanse waarde</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="107"/>
         <source>A module of type %s lists %d addresses, but it has %d.</source>
         <translation>Een module van type %s vermeldt %d adressen, maar heeft er %d.</translation>
     </message>
@@ -22457,17 +22502,17 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation>Een module van type %s op adres %s heeft een beschadigd geheugenbeeld. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="142"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="154"/>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Een module van type %s heeft build %s; dat is geen firmwarebuild.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="152"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
         <source>A module of type %s is on layer %d, but the project has %d layers.</source>
         <translation>Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="203"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -22534,37 +22579,37 @@ Configureer de module opnieuw.</translation>
         <translation>Kies een laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
         <source>Layer Manager</source>
         <translation>Lagenbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Edit the selected layer</source>
         <translation>De geselecteerde laag bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Remove the selected layer(s)</source>
         <translation>De geselecteerde lagen verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
         <source>Add a new layer</source>
         <translation>Een nieuwe laag toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
         <source>New layer</source>
         <translation>Nieuwe laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
         <source>Remove the selected group(s)?</source>
         <translation>De geselecteerde groepen verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>Modules van de verwijderde lagen verplaatst naar laag 0 &quot;%1:s&quot;, die verborgen is (aantal: %0:d). Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
@@ -23664,22 +23709,22 @@ De module heeft niet op tijd geantwoord.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="22"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Instellingen datum en tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
         <source>Set the date and time:</source>
         <translation>Stel de datum en tijd in:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
@@ -23753,7 +23798,7 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
     </message>
     <message>
         <location filename="../forms/tools/HeatingMgmtForm.cpp" line="99"/>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="133"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
@@ -23859,69 +23904,69 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="78"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="79"/>
         <source>Module does not support time</source>
         <translation>Module ondersteunt geen tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="80"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="81"/>
         <source>Module Time</source>
         <translation>Moduletijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="94"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="95"/>
         <source>Requesting time from module, please wait. This can take up to 60 seconds.</source>
         <translation>Tijd wordt opgevraagd bij de module, even geduld. Dit kan tot 60 seconden duren.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="96"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="97"/>
         <source>Retry</source>
         <translation>Opnieuw proberen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="98"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="99"/>
         <source>Module did not answer within expected timeframe.</source>
         <translation>De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
         <translation>Kan de moduletijd niet ophalen: de module is niet ingesteld als hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="103"/>
         <source>Connect to the bus to display the time on the module</source>
         <translation>Maak verbinding met de bus om de tijd van de module te zien</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="107"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="108"/>
         <source>If you want to change the time on your modules, please use Sync Clock found in<byte value="xd"/>
 the toolbar of the main screen.</source>
         <translation>Om de tijd van uw modules te wijzigen, gebruikt u Klok synchroniseren in<byte value="xd"/>
 de werkbalk van het hoofdvenster.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="113"/>
         <source>The date and time on this module are currently set to:</source>
         <translation>Datum en tijd van deze module staan nu op:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="118"/>
         <source>Automatic re-calculation of DST time table:</source>
         <translation>Automatisch herberekenen van de zomertijdtabel:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="123"/>
         <source>&amp;Refresh</source>
         <translation>Vernie&amp;uwen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
@@ -24105,8 +24150,8 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="486"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
@@ -24126,17 +24171,17 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="240"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>U hebt het maximumaantal zichtbare sensoren (%1) op deze module bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="344"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Uw temperatuursensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -24153,54 +24198,54 @@ Externe temperatuursensoren van glaspanelen en van de KMQ12 kunt u volledig bedi
 Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Main</source>
         <translation>Hoofdsensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="354"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="373"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="372"/>
         <source>Module does not support remote sensors</source>
         <translation>Module ondersteunt geen externe sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="408"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
         <source>Local</source>
         <translation>Lokaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="408"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
         <source>Remote</source>
         <translation>Extern</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="442"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="441"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Deze temperatuursensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
 Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
         <source>Adjusting your analog sensors</source>
         <translation>Uw analoge sensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="484"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -24209,17 +24254,17 @@ These sensors can only be displayed and not controlled.</source>
 Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="486"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="496"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="495"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Module ondersteunt geen externe analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="537"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="536"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Deze analoge sensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
@@ -24257,37 +24302,37 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
 <context>
     <name>ScenesMultistepDimmer</name>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="82"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="54"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="83"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="55"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="84"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="56"/>
         <source>&amp;Remove</source>
         <translation>Ve&amp;rwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="57"/>
         <source>Rep&amp;lace</source>
         <translation>&amp;Vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="86"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="58"/>
         <source>Re&amp;set</source>
         <translation>Terug&amp;zetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="90"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="62"/>
         <source>Value</source>
         <translation>Waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="102"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="74"/>
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 16 presets can be added. A default 0% dim value is automatically appended as the last item in the list, and it is restricted from being used as an intermediary value within the list.</source>
@@ -24296,12 +24341,12 @@ Up to 16 presets can be added. A default 0% dim value is automatically appended 
 U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt automatisch als laatste item aan de lijst toegevoegd en kan niet als tussenwaarde in de lijst gebruikt worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="108"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="80"/>
         <source>Preset values</source>
         <translation>Waarden van de voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DimmerPage.cpp" line="158"/>
+        <location filename="../forms/config/pages/DimmerPage.cpp" line="130"/>
         <source>Using 0% as a multi-step preset is not allowed.</source>
         <translation>0% is niet toegestaan als meerstapsvoorinstelling.</translation>
     </message>
@@ -24309,67 +24354,67 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="32"/>
         <source>Line %d of the sensor file: %s</source>
         <translation>Regel %d van het sensorbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="39"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="41"/>
         <source>&quot;%s&quot; is not a number</source>
         <translation>&quot;%s&quot; is geen getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="48"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="50"/>
         <source>&quot;%s&quot; is not a whole number</source>
         <translation>&quot;%s&quot; is geen geheel getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="110"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="100"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>&quot;%s&quot; heeft geen waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="114"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="113"/>
         <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
         <translation>De eenheid &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een eenheid op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="123"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>een precisie van %d cijfers ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="132"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="129"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>het sensortype %d ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="143"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="140"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>een meetpunt bestaat uit een meting, &quot;=&quot; en een uitlezing</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="144"/>
         <source>a sensor holds at most %d data points</source>
         <translation>een sensor bevat hoogstens %d meetpunten</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
         <source>the sensor type has no measurement unit</source>
         <translation>het sensortype heeft geen meeteenheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="167"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="166"/>
         <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
         <translation>De sensornaam &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een naam op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
         <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
         <translation>Het bestand is leeg of onvolledig: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="205"/>
         <source>The sensor file: %s</source>
         <translation>Het sensorbestand: %s</translation>
     </message>
@@ -24442,38 +24487,38 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="331"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="190"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Module ondersteunt geen zonsopgang/zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="193"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="195"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="221"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24482,22 +24527,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="227"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="226"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="294"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="328"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
     </message>
@@ -24505,140 +24550,140 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
 <context>
     <name>ThermostatAlarmPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="41"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
         <source>Temperature below</source>
         <translation>Temperatuur onder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
         <source>Temperature above</source>
         <translation>Temperatuur boven</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
         <source>In frost/standby mode</source>
         <translation>In modus vorst/stand-by</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
         <source>In night/I mode</source>
         <translation>In modus nacht/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
         <source>In day/II mode</source>
         <translation>In modus dag/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
         <source>In comfort/III mode</source>
         <translation>In modus comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
         <source>In night/I, day/II or comfort/III mode</source>
         <translation>In modus nacht/I, dag/II of comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="49"/>
         <source>In day/II or comfort/III mode</source>
         <translation>In modus dag/II of comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="57"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
         <source>Alarms can be active independently of each other</source>
         <translation>Alarmen kunnen onafhankelijk van elkaar actief zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="59"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="145"/>
         <source>Only one alarm can be active at one time</source>
         <translation>Er kan maar één alarm tegelijk actief zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="75"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="76"/>
         <source>Alarm %1</source>
         <translation>Alarm %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="77"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="78"/>
         <source>When? </source>
         <translation>Wanneer? </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="84"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="153"/>
         <source>Alarm dependency</source>
         <translation>Afhankelijkheid alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="87"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
         <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; geselecteerd is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="89"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and (except for mode alarms) are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Wijzigingen in de status van temperatuuralarmen hebben een vertraging van minimaal 3 seconden en hangen (behalve bij modusalarmen) af van de min. schakeltijd (zie tabblad Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="97"/>
         <source>The temperature alarms are evaluated from last (alarm 4) to first (alarm 1). As soon as one alarm is pressed, the other alarms will no longer be checked</source>
         <translation>De temperatuuralarmen worden geëvalueerd van het laatste (alarm 4) naar het eerste (alarm 1). Zodra één alarm actief is, worden de andere alarmen niet meer gecontroleerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="117"/>
         <source>fixed temperature</source>
         <translation>vaste temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="117"/>
         <source>current target +/- offset</source>
         <translation>huidige gewenste temperatuur +/- offset</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
         <source>Absolute alarms</source>
         <translation>Absolute alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
         <source>Alarms relative to the target temperature</source>
         <translation>Alarmen ten opzichte van de gewenste temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="151"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
         <source>Reference</source>
         <translation>Referentie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="154"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="155"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Wijzigingen in de status van temperatuuralarmen hebben een vertraging van minimaal 3 seconden en hangen af van de min. schakeltijd (zie tabblad Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="162"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="163"/>
         <source>Alarm %1 &amp;&amp; %2</source>
         <translation>Alarm %1 &amp;&amp; %2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="168"/>
         <source>Alarm %1:</source>
         <translation>Alarm %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
         <source>Too hot</source>
         <translation>Te warm</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="172"/>
         <source>Too cold</source>
         <translation>Te koud</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="177"/>
         <source>Trigger when:</source>
         <translation>Activeren als:</translation>
     </message>
@@ -24646,126 +24691,126 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
 <context>
     <name>ThermostatLocalControlPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="34"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="35"/>
         <source>Mode cycle button short press cycles through heating/cooling modes</source>
         <translation>Kort indrukken van de toets voor moduswissel doorloopt de verwarmings-/koelmodi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active until next program step</source>
         <translation>Geselecteerde modus blijft actief tot de volgende programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="47"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
         <translation>Geselecteerde modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="56"/>
         <source>TEMPORARY/<byte value="xd"/>
 AUTOMATIC</source>
         <translation>TIJDELIJK/<byte value="xd"/>
 AUTOMATISCH</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="62"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
         <source>MODE CYCLE</source>
         <translation>MODUSWISSEL</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
         <source>TEMP. UP</source>
         <translation>TEMP. OP</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="65"/>
         <source>TEMP. DOWN</source>
         <translation>TEMP. NEER</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="103"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
         <source>in automatic mode (default)</source>
         <translation>in automatische modus (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="143"/>
         <source>in temporary mode</source>
         <translation>in tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="113"/>
         <source>Long press toggles between temporary and automatic mode.</source>
         <translation>Lang indrukken schakelt tussen tijdelijke en automatische modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="133"/>
         <source>Enable thermostat mode cycle button (under Touch panel &gt; Control) to adjust these settings</source>
         <translation>Schakel de toets voor moduswissel van de thermostaat in (onder Aanraakpaneel &gt; Aansturing) om deze instellingen aan te passen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
         <source>All buttons locked</source>
         <translation>Alle toetsen vergrendeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
         <source>Short press (default)</source>
         <translation>Kort indrukken (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
         <source>Long press</source>
         <translation>Lang indrukken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Cycles your thermostat between frost, night, day and comfort mode.</source>
         <translation>Schakelt uw thermostaat beurtelings in vorst-, nacht-, dag- en comfortmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Temporary/automatic button</source>
         <translation>Toets tijdelijk/automatisch</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Cycle between temporary, manual or automatic mode.</source>
         <translation>Wisselt tussen tijdelijke, handmatige of automatische modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Temperature up/down buttons</source>
         <translation>Toetsen temperatuur op/neer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="161"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
         <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de geselecteerde modus (tot de volgende moduswissel).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="168"/>
         <source>Lock all buttons (display only)</source>
         <translation>Alle toetsen vergrendelen (alleen weergave)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="170"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
         <translation>Toetsen tijdelijk/automatisch &amp;&amp; moduswissel reageren bij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="198"/>
         <source>Module does not support remote sensors</source>
         <translation>Module ondersteunt geen externe sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="218"/>
         <source>Show the local thermostat (under Sensors) to adjust these settings</source>
         <translation>Toon de lokale thermostaat (onder Sensoren) om deze instellingen aan te passen</translation>
     </message>
@@ -24791,7 +24836,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>&amp;Show</source>
-        <translation>&amp;Tonen</translation>
+        <translation>T&amp;onen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
@@ -24801,7 +24846,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
-        <translation>&amp;Verbergen</translation>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
