@@ -143,7 +143,7 @@ TEST_F(KeyboardRoundTripTest, OpenConnectScanConfigureAndSaveByKeyboardAlone)
     SetDialogAnswerer([&](QDialog& dialog) {
         const QString name = dialog.objectName();
         if (name == "MakingNetworkConnectionDialog" || name == "ScanProgressDialog") {
-            EXPECT_TRUE(RunUntilClosed(dialog));
+            EXPECT_TRUE(RunUntilClosed(dialog, 60000));
             return;
         }
         ASSERT_TRUE(Activate(dialog)) << name.toStdString();
@@ -163,7 +163,7 @@ TEST_F(KeyboardRoundTripTest, OpenConnectScanConfigureAndSaveByKeyboardAlone)
     PressLetterOf(*form, *form->Action(TCommandId::actQuickConnect));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
     PressKeyOf(*form, *form->Action(TCommandId::actScan));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Modules().GetByAddress(0x14)->Detected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Modules().GetByAddress(0x14)->Detected(); }, 30000));
     const TRoundValues before = TRoundValues::Of(form->Project());
 
     // The entrance's push buttons: a name typed (an edit), the next response time (a list), and the

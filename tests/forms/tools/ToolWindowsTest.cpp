@@ -349,6 +349,8 @@ TEST_F(ToolWindowsTest, ModuleTimeClosesWithEscape)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
     EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 10000));
+    // The window goes before its installation in any case.
+    delete alive.data();
 }
 
 TEST_F(ToolWindowsTest, ModuleTimeOfflineAndWithoutAClock)

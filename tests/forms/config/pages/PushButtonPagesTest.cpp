@@ -355,6 +355,7 @@ TEST_F(PushButtonPagesTest, TheNoNcButtonsAreReachedByTabAndAnswerTheirLetters)
     const auto press = [](const QAction& command) {
         const QKeySequence key = QKeySequence::mnemonic(command.text());
         ASSERT_FALSE(key.isEmpty());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
     };
     ASSERT_TRUE(focusOn(&list));
@@ -364,9 +365,9 @@ TEST_F(PushButtonPagesTest, TheNoNcButtonsAreReachedByTabAndAnswerTheirLetters)
     ASSERT_EQ(selected.size(), 1u);
     const auto inverted = [](TChannel* channel) { return dynamic_cast<IInverted&>(*channel).GetInverted(); };
     press(*window.findChild<QAction*>("actNormallyClosed"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inverted(selected[0]); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inverted(selected[0]); }, 5000));
     press(*window.findChild<QAction*>("actNormallyOpen"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !inverted(selected[0]); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inverted(selected[0]); }, 5000));
     QToolButton* invert = nullptr;
     for (QToolButton* button : window.findChildren<QToolButton*>())
         if (button->defaultAction() == window.findChild<QAction*>("actInvert"))
