@@ -20374,7 +20374,7 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
         <source>Hide disa&amp;bled channels</source>
-        <translation>&amp;Masquer les canaux désactivés</translation>
+        <translation>Masq&amp;uer les canaux désactivés</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
@@ -20699,7 +20699,7 @@ Modifiez ces adresses avant de continuer.</translation>
         <location filename="../forms/main/Commands.cpp" line="57"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
-        <translation>Fe&amp;rmer</translation>
+        <translation>Fer&amp;mer</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
