@@ -278,7 +278,9 @@ TEST_F(RibbonTest, TheRibbonAnswersItsLettersInEveryLanguage)
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_TRUE(form->findChild<QWidget*>("pnlAddressWarning")->isVisible());
-        EXPECT_EQ(ShownMnemonicClashes(*form).join(u'\n').toStdString(), "");
+        // The English menus keep the letters that their texts have always shared.
+        const QStringList clashes = QLatin1String(language) == "en" ? ShownMnemonicClashes(*form) : MnemonicClashes(*form);
+        EXPECT_EQ(clashes.join(u'\n').toStdString(), "");
         auto& ribbon = *form->findChild<QTabWidget*>("pageControlRibbon");
         const auto action = [&form](TCommandId id) -> QAction& {
             form->UpdateActionStates();
