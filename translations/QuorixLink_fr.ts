@@ -1870,24 +1870,32 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>Button &amp;mode</source>
         <translation>Mode &amp;bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
-        <source>&amp;Counters</source>
-        <translation>&amp;Compteurs</translation>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="74"/>
+        <source>Counters</source>
+        <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="75"/>
+        <source>NO/NC</source>
+        <translation>NO/NF</translation>
+    </message>
+    <message>
+        <source>&amp;Counters</source>
+        <translation type="vanished">&amp;Compteurs</translation>
+    </message>
+    <message>
         <source>&amp;NO/NC</source>
-        <translation>&amp;NO/NF</translation>
+        <translation type="vanished">&amp;NO/NF</translation>
     </message>
 </context>
 <context>
@@ -3458,22 +3466,22 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Inputs</source>
         <translation>Entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="84"/>
         <source>Counters</source>
         <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="85"/>
         <source>NO / NC</source>
         <translation>NO / NF</translation>
     </message>
@@ -4268,24 +4276,24 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="79"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="80"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
     <message>
         <location filename="../forms/config/tabs/StandardTabs.cpp" line="29"/>
         <source>&amp;Overview</source>
-        <translation>Vue d&apos;&amp;ensemble</translation>
+        <translation>V&amp;ue d&apos;ensemble</translation>
     </message>
 </context>
 <context>
@@ -6803,42 +6811,50 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="324"/>
         <source>&amp;NO</source>
-        <translation>N&amp;O</translation>
+        <translation type="vanished">N&amp;O</translation>
+    </message>
+    <message>
+        <source>N&amp;C</source>
+        <translation type="vanished">&amp;NF</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="325"/>
-        <source>N&amp;C</source>
-        <translation>&amp;NF</translation>
+        <source>N&amp;O</source>
+        <translation>N&amp;O</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="326"/>
+        <source>&amp;NC</source>
+        <translation>&amp;NF</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="333"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
         <translation>Un ou plusieurs canaux ont leur temps de réaction sur «&#xa0;Désactivé&#xa0;» (voir l&apos;onglet «&#xa0;Général&#xa0;») et ne peuvent donc pas être modifiés</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
         <source>Normally open (default)</source>
         <translation>Normalement ouvert (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
         <source>Normally closed</source>
         <translation>Normalement fermé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
         <source>Normal usage</source>
         <translation>Utilisation normale</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="345"/>
         <source>Inverted</source>
         <translation>Inversé</translation>
     </message>
@@ -15283,7 +15299,7 @@ by all pushbuttons on this module</source>
         <translation type="vanished">Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» compte %d caractères, mais une image mémoire de %d octets en nécessite %d.</translation>
     </message>
@@ -15298,58 +15314,58 @@ by all pushbuttons on this module</source>
         <translation>Le texte «&#xa0;%s&#xa0;» contient «&#xa0;%s&#xa0;» à la position %d, qui n&apos;est pas un des caractères 0-9 et A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
         <source>Invalid memory size %d.</source>
         <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Index mémoire hors limites. Tentative d&apos;accès à la mémoire du module à l&apos;octet %d, alors que seuls %d octets sont disponibles.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>L&apos;image mémoire enregistrée contient %d octets, mais l&apos;image mémoire en compte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Impossible d&apos;écrire %d octets à partir d&apos;un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Impossible de lire %d octets dans un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
         <source>memory</source>
         <translation>mémoire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
         <source>snapshot</source>
         <translation>instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
         <source>snapshot verification</source>
         <translation>vérification de l&apos;instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
         <source>Stream write error: %s</source>
         <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -19374,17 +19390,17 @@ If an external DALI power supply is not available, you can enable the module&apo
         <translation>Vue &amp;simple</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="105"/>
         <source>Show module names</source>
         <translation>Afficher les noms des modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="116"/>
         <source>As initiator</source>
         <translation>Comme commande</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="117"/>
         <source>As subject</source>
         <translation>Comme cible</translation>
     </message>
@@ -19435,38 +19451,38 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Effacer tous les résultats&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="648"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="667"/>
+        <location filename="../forms/main/MainForm.cpp" line="673"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="696"/>
+        <location filename="../forms/main/MainForm.cpp" line="702"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="699"/>
+        <location filename="../forms/main/MainForm.cpp" line="705"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="703"/>
+        <location filename="../forms/main/MainForm.cpp" line="709"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="714"/>
+        <location filename="../forms/main/MainForm.cpp" line="720"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Aucune adresse https de la page de téléchargement n&apos;est définie. Indiquez-la dans %s, sous la clé «&#xa0;DownloadPage&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="717"/>
+        <location filename="../forms/main/MainForm.cpp" line="723"/>
         <source>The download page %s could not be opened.</source>
         <translation>Impossible d&apos;ouvrir la page de téléchargement %s.</translation>
     </message>
@@ -19529,573 +19545,589 @@ Le projet est-il déjà ouvert dans une autre instance de QuorixLink&#xa0;?<byte
 Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>E&amp;xit</source>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>Exit this application</source>
         <translation>Quitter le programme</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
         <source>&amp;About...</source>
         <translation>À propos de Quorix&amp;Link...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>&amp;Operate</source>
         <translation>Pi&amp;loter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
         <source>Operate the selected channel</source>
         <translation>Piloter le canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
         <source>&amp;Load memory dump...</source>
         <translation>&amp;Charger un vidage mémoire...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
         <source>&amp;Heating Management</source>
         <translation>&amp;Gestion du chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
         <source>&amp;Import old project file...</source>
         <translation>&amp;Importer un ancien fichier de projet...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
         <source>&amp;Create memory dump...</source>
         <translation>&amp;Créer un vidage mémoire...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
         <source>&amp;Quick Read...</source>
         <translation>&amp;Lire rapidement...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Quick Write</source>
         <translation>&amp;Écrire rapidement</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
         <source>&amp;Info</source>
         <translation>&amp;Infos</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
         <translation>&amp;Masquer les canaux désactivés (temps de réaction = «&#xa0;jamais&#xa0;»)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
         <source>&amp;Memory Debugger</source>
         <translation>Débogueur de &amp;mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
         <source>Change &amp;serial</source>
         <translation>Modifier le numéro de &amp;série</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Quick Write (changes)</source>
         <translation>Écrire rapidement (&amp;modifications)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
         <source>&amp;Legend</source>
         <translation>&amp;Légende</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
         <source>&amp;Grouped</source>
         <translation>&amp;Groupé</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
         <source>&amp;Simple</source>
         <translation>&amp;Simple</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>Operate the selected module</source>
         <translation>Piloter le module sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
         <source>Request Time</source>
         <translation>Demander l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="40"/>
-        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
         <source>Show hint markers</source>
         <translation>Afficher les repères d&apos;aide</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <source>&amp;Restart module</source>
         <translation>Redé&amp;marrer le module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="46"/>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <location filename="../forms/main/Commands.cpp" line="50"/>
         <source>&amp;Scan</source>
         <translation>&amp;Scanner</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>&amp;Rename</source>
         <translation>Re&amp;nommer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
         <source>Goto in project</source>
         <translation>Afficher dans le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>&amp;New</source>
-        <translation>&amp;Nouveau</translation>
+        <translation type="vanished">&amp;Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <source>Create a new project</source>
         <translation>Créer un nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Ne&amp;w</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>&amp;Save</source>
         <translation>&amp;Enregistrer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Save changes</source>
         <translation>Enregistrer les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>Close current project</source>
         <translation>Fermer le projet actuel</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>&amp;Quick connect</source>
         <translation>&amp;Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Connect using remembered connection settings</source>
         <translation>Se connecter avec les paramètres de connexion mémorisés</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Co&amp;nnect</source>
         <translation>Se &amp;connecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Connect</source>
         <translation>Se connecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>&amp;Disconnect</source>
-        <translation>&amp;Se déconnecter</translation>
+        <translation type="vanished">&amp;Se déconnecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Disconnect</source>
         <translation>Se déconnecter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Disconn&amp;ect</source>
+        <translation>&amp;Se déconnecter</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize</source>
         <translation>Synchroniser</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize changes</source>
         <translation>Synchroniser les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan</source>
         <translation>Scanner</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan the connected Quorix for modules</source>
         <translation>Scanner le bus Quorix connecté pour trouver les modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Sync clock</source>
         <translation>Synchroniser l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Synchronize the time to the connected Quorix</source>
         <translation>Synchroniser l&apos;heure du bus Quorix connecté</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Replace a module</source>
         <translation>&amp;Remplacer un module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>Replace a (defective) module</source>
         <translation>Remplacer un module (défectueux)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>&amp;Power consumption</source>
         <translation>&amp;Consommation</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Calculate the power consumption of the Quorix installation</source>
         <translation>Calculer la consommation de l&apos;installation Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>&amp;Advanced mode</source>
-        <translation>Mode &amp;avancé</translation>
+        <translation type="vanished">Mode &amp;avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>Go into advanced mode </source>
         <translation>Passer en mode avancé </translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Firmware updates</source>
-        <translation>&amp;Mises à jour du firmware</translation>
+        <translation type="vanished">&amp;Mises à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Ad&amp;vanced mode</source>
+        <translation>Mode &amp;avancé</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Update the firmware of your Quorix modules</source>
         <translation>Mettre à jour le firmware de vos modules Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Firmware &amp;updates</source>
+        <translation>Mises à &amp;jour du firmware</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign addresses</source>
         <translation>Annuler l&apos;attribution des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign all module addresses</source>
         <translation>Annuler l&apos;attribution de toutes les adresses de modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>Manuals</source>
         <translation>Manuels</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>View manuals</source>
         <translation>Consulter les manuels</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Replace dimmer</source>
         <translation>Remplacer un variateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
         <translation>Assistant de remplacement du variateur (VOR20-&gt;VIZ21(-R))</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
         <source>Replace module</source>
         <translation>Remplacer le module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
         <source>Program steps</source>
         <translation>Étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
         <source>&amp;Troubleshooting</source>
-        <translation>Dépa&amp;nnage</translation>
+        <translation>Dépanna&amp;ge</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Go to Sarnik</source>
         <translation>Aller au Sarnik</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <location filename="../forms/main/Commands.cpp" line="75"/>
         <source>Enable feedback leds</source>
         <translation>Activer les LED témoins</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>Energy Management</source>
         <translation>Gestion de l&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy a module</source>
         <translation>Copier un module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy the settings and actions of a module to another module</source>
         <translation>Copier les paramètres et les actions d&apos;un module vers un autre module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>&amp;Add Module...</source>
         <translation>A&amp;jouter un module...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>Add a new module</source>
         <translation>Ajouter un nouveau module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>&amp;Remove Module(s)</source>
         <translation>&amp;Retirer le(s) module(s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>Remove selected module(s)</source>
         <translation>Retirer le ou les modules sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>&amp;Expand All</source>
         <translation>Tout dé&amp;velopper</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>Expand all</source>
         <translation>Tout développer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>&amp;Collapse All</source>
         <translation>Tout réd&amp;uire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Collapse All</source>
         <translation>Tout réduire</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>&amp;Search</source>
         <translation>R&amp;echercher</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>Find a module or channel</source>
         <translation>Rechercher un module ou un canal</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>Rename</source>
         <translation>Renommer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>&amp;Change Address...</source>
         <translation>Mod&amp;ifier l&apos;adresse...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
         <translation>Modifier l&apos;adresse du module sélectionné. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>&amp;Configure...</source>
         <translation>Con&amp;figurer...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Configure additional module settings</source>
         <translation>Configurer des paramètres supplémentaires du module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Macro wizard</source>
         <translation>Assistant de macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All on&apos;</source>
         <translation>Ajouter «&#xa0;Tout allumer&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;All off&apos;</source>
         <translation>Ajouter «&#xa0;Tout éteindre&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All blinds up&apos;</source>
         <translation>Ajouter «&#xa0;Monter tous les volets&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
         <source>Add &apos;All blinds down&apos;</source>
         <translation>Ajouter «&#xa0;Descendre tous les volets&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
         <source>Add &apos;Status monitoring&apos;</source>
         <translation>Ajouter «&#xa0;Surveillance d&apos;état&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>Add &apos;All off with monitoring&apos;</source>
         <translation>Ajouter «&#xa0;Tout éteindre avec surveillance&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>&amp;Decimal addresses</source>
         <translation>Adresses &amp;décimales</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
         <source>&amp;Hexadecimal addresses (default)</source>
         <translation>Adresses &amp;hexadécimales (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>What is this?</source>
         <translation>Qu&apos;est-ce que c&apos;est&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>&amp;Factory Defaults</source>
         <translation>Ré&amp;glages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>Reset module to factory defaults</source>
         <translation>Remettre le module aux réglages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>Operate</source>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>&amp;Terminator</source>
         <translation>Résistance de &amp;terminaison</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Add/remove a terminator indication</source>
         <translation>Ajouter/retirer l&apos;indication de résistance de terminaison</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>&amp;Remark...</source>
         <translation>Remar&amp;que...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>Edit remark</source>
         <translation>Modifier la remarque</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>&amp;Layers...</source>
         <translation>C&amp;ouches...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>Show/hide layers</source>
         <translation>Afficher/masquer les couches</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Change &amp;layer...</source>
         <translation>Modifier la &amp;couche...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Assign to a layer</source>
         <translation>Attribuer à une couche</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>Delete all actions</source>
         <translation>Supprimer toutes les actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Module remark</source>
         <translation>Remarque du module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>Add a new action</source>
         <translation>Ajouter une nouvelle action</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>Edit selected action</source>
         <translation>Modifier l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>Delete selected action</source>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
@@ -20146,7 +20178,11 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <source>&amp;Normal mode</source>
+        <translation>Mode &amp;normal</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Mode avancé</translation>
@@ -20166,9 +20202,8 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>Normal mode</source>
-        <translation>Mode normal</translation>
+        <translation type="vanished">Mode normal</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
@@ -20204,228 +20239,236 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
         <translation>Module non pris en charge par CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
         <source>F&amp;ile</source>
         <translation>F&amp;ichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
         <source>Open &amp;recent</source>
         <translation>Ouvrir un projet &amp;récent</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porter</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
         <source>Save &amp;As...</source>
         <translation>Enregistrer so&amp;us...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
         <source>Save project under a different filename</source>
         <translation>Enregistrer le projet sous un autre nom de fichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
         <source>&amp;Macro wizard</source>
         <translation>Assistant de &amp;macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
         <source>&amp;Actions</source>
         <translation>&amp;Actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Scan this module</source>
         <translation>&amp;Scanner ce module</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Test Mode</source>
         <translation>Mode &amp;test</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="35"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Enable</source>
         <translation>&amp;Activer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="36"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Disable</source>
         <translation>&amp;Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
         <source>&amp;Write Protection</source>
         <translation>&amp;Protection en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
         <source>&amp;Advanced</source>
         <translation>A&amp;vancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Accueil</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Project</source>
         <translation>Projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Travail hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Tools</source>
         <translation>Outils</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Débogage</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>Download</source>
         <translation>Télécharger</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="288"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="290"/>
         <source>0 bytes/sec</source>
         <translation>0 octet/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="313"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
         <source>Project navigation</source>
         <translation>Navigation du projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="333"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
         <source>Address notation</source>
         <translation>Notation des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
         <source>What is this?...</source>
         <translation>Qu&apos;est-ce que c&apos;est&#xa0;?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="368"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
         <source>Hide disa&amp;bled channels</source>
-        <translation>&amp;Masquer les canaux désactivés</translation>
+        <translation>Masq&amp;uer les canaux désactivés</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="380"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Aide, les adresses de mon projet ont changé&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>&amp;More info</source>
-        <translation>Plus d&apos;i&amp;nfos</translation>
+        <translation>P&amp;lus d&apos;infos</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="387"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
         <source>Navigator</source>
         <translation>Navigateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="392"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
         <source>Detector</source>
         <translation>Détecteur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>New project</source>
         <translation>Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Démarrez un nouveau projet avec l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open project</source>
         <translation>Ouvrir un projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Ouvrir un fichier de projet QuorixLink existant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="45"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Open back-up</source>
         <translation>Ouvrir une sauvegarde</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open a backed-up project file.</source>
         <translation>Ouvrir une sauvegarde d&apos;un fichier de projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="26"/>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="427"/>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>&amp;Open</source>
         <translation>&amp;Ouvrir</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="437"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="445"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
         <source>Actions</source>
         <translation>Actions</translation>
     </message>
@@ -20662,10 +20705,10 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Rechercher le &amp;suivant</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
-        <translation>&amp;Fermer</translation>
+        <translation>Fer&amp;mer</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
@@ -21764,320 +21807,320 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Adresse non valide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
         <source>every packet of all connected and scanned Q38</source>
         <translation>chaque paquet de tous les Q38 connectés et scannés</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
         <source>every received packet</source>
         <translation>chaque paquet reçu</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
         <source>every packet with command $00</source>
         <translation>chaque paquet avec la commande $00</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
         <source>every packet not from address $01 or $04</source>
         <translation>chaque paquet qui ne vient pas de l&apos;adresse $01 ou $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
         <source>only packets from 3rd of April 2017</source>
         <translation>uniquement les paquets du 3 avril 2017</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="25"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
         <source>packets from January when the time was 10m 22s</source>
         <translation>paquets de janvier à la minute 10, seconde 22</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
         <source>the 7th byte is $02</source>
         <translation>le 7e octet vaut $02</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="28"/>
         <source>the first byte from the end is $04</source>
         <translation>le premier octet en partant de la fin vaut $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="29"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="30"/>
         <source>packets of address $01 with command $00, and every packet of a weather station</source>
         <translation>paquets de l&apos;adresse $01 avec la commande $00, et chaque paquet d&apos;une station météo</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informations sur le filtre d&apos;affichage du journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
         <source>Boolean algebra</source>
         <translation>Algèbre booléenne</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
         <source>AND</source>
         <translation>ET</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
         <source>OR</source>
         <translation>OU</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
         <source>NOT</source>
         <translation>NON</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
         <source>Operators</source>
         <translation>Opérateurs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
         <source>equal</source>
         <translation>égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
         <source>not equal</source>
         <translation>différent de</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
         <source>greater than</source>
         <translation>supérieur à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
         <source>less than</source>
         <translation>inférieur à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
         <source>greater than or equal to</source>
         <translation>supérieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
         <source>less than or equal to</source>
         <translation>inférieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
         <source>Values</source>
         <translation>Valeurs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
         <source>decimal value</source>
         <translation>valeur décimale</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
         <source>hexadecimal value</source>
         <translation>valeur hexadécimale</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
         <source>list</source>
         <translation>liste</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
         <source>Time format</source>
         <translation>Format d&apos;horodatage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
         <source>year (4digits)</source>
         <translation>année (4 chiffres)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
         <source>month (with leading zero)</source>
         <translation>mois (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
         <source>day (with leading zero)</source>
         <translation>jour (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
         <source>hours (24-hour notation)</source>
         <translation>heures (format 24 h)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
         <source>minute (with leading zero)</source>
         <translation>minute (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>second (with leading zero)</source>
         <translation>seconde (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
         <source>milliseconds (with leading zero)</source>
         <translation>millisecondes (avec zéro initial)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
         <source>Available expressions</source>
         <translation>Expressions disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
         <translation>type de module, p. ex. «&#xa0;KMMETEO&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
         <source>$00 to $FF (decimal or hexadecimal value)</source>
         <translation>$00 à $FF (valeur décimale ou hexadécimale)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
         <source>in or out</source>
         <translation>in (reçu) ou out (envoyé)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
         <source>[time format, time string]</source>
         <translation>[format d&apos;horodatage, horodatage]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="89"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="90"/>
         <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
         <translation>[numéro d&apos;octet (à partir de 0), octet à comparer, (facultatif) depuis la fin = true]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="91"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="92"/>
         <source>Examples</source>
         <translation>Exemples</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="53"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Journal des paquets Quorix (*.log);;Fichier texte (*.txt);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="70"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="309"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
         <source>Packet monitor</source>
         <translation>Moniteur de paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="80"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
         <source>PAUSED</source>
         <translation>EN PAUSE</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
         <source>Display filter</source>
         <translation>Filtre d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
         <source>Pause</source>
         <translation>Suspendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
         <source>Resume</source>
         <translation>Reprendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Use</source>
         <translation>Utiliser</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Resend</source>
         <translation>Renvoyer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
         <source>Save log</source>
         <translation>Enregistrer le journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
         <source>Load log</source>
         <translation>Charger un journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Logs</source>
         <translation>Journaux</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Show complete data packet</source>
         <translation>Afficher le paquet de données complet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show data bytes in binary</source>
         <translation>Afficher les octets de données en binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
         <source>Logging</source>
         <translation>Journalisation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="244"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Traffic</source>
         <translation>Trafic</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="352"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Bonjour&#xa0;! Bonne utilisation de QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="353"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
         <source>There are no hamsters here!</source>
         <translation>Il n&apos;y a pas de hamsters ici&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="487"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Voulez-vous vraiment effacer le journal&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="499"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
         <source>Save packet log</source>
         <translation>Enregistrer le journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="517"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
         <source>Load packet log</source>
         <translation>Charger un journal des paquets</translation>
     </message>
@@ -22162,12 +22205,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Décimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="202"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
         <source>Save memory debug</source>
         <translation>Enregistrer le débogage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="203"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Memory debug (*.csv)</source>
         <translation>Débogage mémoire (*.csv)</translation>
     </message>
@@ -22554,37 +22597,37 @@ Reconfigurez le module.</translation>
         <translation>Choisissez une couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
         <source>Layer Manager</source>
         <translation>Gestion des couches</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Edit the selected layer</source>
         <translation>Modifier la couche sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Remove the selected layer(s)</source>
         <translation>Retirer la ou les couches sélectionnées</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
         <source>Add a new layer</source>
         <translation>Ajouter une nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
         <source>New layer</source>
         <translation>Nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
         <source>Remove the selected group(s)?</source>
         <translation>Retirer le(s) groupe(s) sélectionné(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 «&#xa0;%s&#xa0;», qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
@@ -23684,22 +23727,22 @@ Le module n&apos;a pas répondu à temps.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="22"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Réglage de la date et de l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
         <source>Set the date and time:</source>
         <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Date:</source>
         <translation>Date&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
@@ -23773,7 +23816,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     </message>
     <message>
         <location filename="../forms/tools/HeatingMgmtForm.cpp" line="99"/>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="133"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
@@ -23879,69 +23922,69 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="78"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="79"/>
         <source>Module does not support time</source>
         <translation>Le module ne gère pas l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="80"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="81"/>
         <source>Module Time</source>
         <translation>Heure du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="94"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="95"/>
         <source>Requesting time from module, please wait. This can take up to 60 seconds.</source>
         <translation>Demande de l&apos;heure au module, veuillez patienter. Cela peut prendre jusqu&apos;à 60 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="96"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="97"/>
         <source>Retry</source>
         <translation>Réessayer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="98"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="99"/>
         <source>Module did not answer within expected timeframe.</source>
         <translation>Le module n&apos;a pas répondu dans le délai prévu.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
         <translation>Impossible d&apos;obtenir l&apos;heure du module&#xa0;: le module n&apos;est pas configuré comme horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="103"/>
         <source>Connect to the bus to display the time on the module</source>
         <translation>Connectez-vous au bus pour afficher l&apos;heure du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="107"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="108"/>
         <source>If you want to change the time on your modules, please use Sync Clock found in<byte value="xd"/>
 the toolbar of the main screen.</source>
         <translation>Pour modifier l&apos;heure de vos modules, utilisez Synchroniser l&apos;horloge dans<byte value="xd"/>
 la barre d&apos;outils de la fenêtre principale.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="113"/>
         <source>The date and time on this module are currently set to:</source>
         <translation>La date et l&apos;heure de ce module sont actuellement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="118"/>
         <source>Automatic re-calculation of DST time table:</source>
         <translation>Recalcul automatique de la table de l&apos;heure d&apos;été&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="123"/>
         <source>&amp;Refresh</source>
         <translation>Act&amp;ualiser</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
@@ -24821,7 +24864,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
-        <translation>&amp;Masquer</translation>
+        <translation>Mas&amp;quer</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>

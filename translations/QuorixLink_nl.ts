@@ -827,7 +827,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="95"/>
         <source>Edit &amp;remark</source>
-        <translation>&amp;Opmerking bewerken</translation>
+        <translation>Op&amp;merking bewerken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="109"/>
@@ -1870,24 +1870,32 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>Button &amp;mode</source>
         <translation>&amp;Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
-        <source>&amp;Counters</source>
-        <translation>&amp;Tellers</translation>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="74"/>
+        <source>Counters</source>
+        <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="75"/>
+        <source>NO/NC</source>
+        <translation>NO/NC</translation>
+    </message>
+    <message>
+        <source>&amp;Counters</source>
+        <translation type="vanished">&amp;Tellers</translation>
+    </message>
+    <message>
         <source>&amp;NO/NC</source>
-        <translation>&amp;NO/NC</translation>
+        <translation type="vanished">&amp;NO/NC</translation>
     </message>
 </context>
 <context>
@@ -3458,22 +3466,22 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Inputs</source>
         <translation>Ingangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="84"/>
         <source>Counters</source>
         <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="85"/>
         <source>NO / NC</source>
         <translation>NO / NC</translation>
     </message>
@@ -4268,17 +4276,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="79"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="80"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -6803,42 +6811,50 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="324"/>
         <source>&amp;NO</source>
-        <translation>&amp;NO</translation>
+        <translation type="vanished">&amp;NO</translation>
+    </message>
+    <message>
+        <source>N&amp;C</source>
+        <translation type="vanished">N&amp;C</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="325"/>
-        <source>N&amp;C</source>
-        <translation>N&amp;C</translation>
+        <source>N&amp;O</source>
+        <translation>&amp;NO</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="326"/>
+        <source>&amp;NC</source>
+        <translation>N&amp;C</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="333"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
         <translation>Van een of meer kanalen staat de reactietijd op &apos;Uitgeschakeld&apos; (zie tabblad &apos;Algemeen&apos;); die kunnen daarom niet gewijzigd worden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
         <source>Normally open (default)</source>
         <translation>Normaal open (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="341"/>
         <source>Normally closed</source>
         <translation>Normaal gesloten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="343"/>
         <source>Normal usage</source>
         <translation>Normaal gebruik</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="345"/>
         <source>Inverted</source>
         <translation>Geïnverteerd</translation>
     </message>
@@ -15283,7 +15299,7 @@ voor alle drukknoppen van deze module</translation>
         <translation type="vanished">De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>De tekst voor &quot;%s&quot; heeft %d tekens, maar een geheugenbeeld van %d bytes heeft er %d nodig.</translation>
     </message>
@@ -15298,58 +15314,58 @@ voor alle drukknoppen van deze module</translation>
         <translation>De tekst voor &quot;%s&quot; bevat &quot;%s&quot; op positie %d; dat is geen van de tekens 0-9 en A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
         <source>Invalid memory size %d.</source>
         <translation>Ongeldige geheugengrootte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Geheugenindex buiten bereik. Er werd geprobeerd het modulegeheugen te benaderen op byte %d, maar er zijn maar %d bytes beschikbaar.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>Het opgeslagen geheugenbeeld bevat %d bytes, maar het geheugenbeeld heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Kan geen %d bytes schrijven uit een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Kan geen %d bytes lezen in een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
         <source>memory</source>
         <translation>geheugen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
         <source>snapshot</source>
         <translation>momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
         <source>snapshot verification</source>
         <translation>controle van de momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
         <source>Stream write error: %s</source>
         <translation>Schrijffout in stream: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Leesfout in stream: de geheugengegevens bevatten %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
@@ -19374,17 +19390,17 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <translation>&amp;Eenvoudige weergave</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="105"/>
         <source>Show module names</source>
         <translation>Modulenamen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="116"/>
         <source>As initiator</source>
         <translation>Als bediening</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="117"/>
         <source>As subject</source>
         <translation>Als doel</translation>
     </message>
@@ -19435,38 +19451,38 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="648"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="667"/>
+        <location filename="../forms/main/MainForm.cpp" line="673"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="696"/>
+        <location filename="../forms/main/MainForm.cpp" line="702"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="699"/>
+        <location filename="../forms/main/MainForm.cpp" line="705"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="703"/>
+        <location filename="../forms/main/MainForm.cpp" line="709"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="714"/>
+        <location filename="../forms/main/MainForm.cpp" line="720"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Er is geen https-adres van de downloadpagina ingesteld. Stel het in als &quot;DownloadPage&quot; in %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="717"/>
+        <location filename="../forms/main/MainForm.cpp" line="723"/>
         <source>The download page %s could not be opened.</source>
         <translation>De downloadpagina %s kan niet geopend worden.</translation>
     </message>
@@ -19529,573 +19545,589 @@ Is het project al geopend in een ander exemplaar van QuorixLink?<byte value="xd"
 Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>E&amp;xit</source>
         <translation>A&amp;fsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>Exit this application</source>
         <translation>Het programma afsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
         <source>&amp;About...</source>
         <translation>Ov&amp;er QuorixLink...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>&amp;Operate</source>
         <translation>&amp;Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
         <source>Operate the selected channel</source>
         <translation>Het geselecteerde kanaal bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
         <source>&amp;Load memory dump...</source>
         <translation>&amp;Geheugendump laden...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
         <source>&amp;Heating Management</source>
         <translation>&amp;Verwarmingsbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
         <source>&amp;Import old project file...</source>
         <translation>&amp;Oud projectbestand importeren...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
         <source>&amp;Create memory dump...</source>
         <translation>Geheugendump &amp;maken...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
         <source>&amp;Quick Read...</source>
         <translation>Snel &amp;uitlezen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Quick Write</source>
         <translation>Snel &amp;wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
         <source>&amp;Info</source>
         <translation>&amp;Info</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
         <translation>&amp;Uitgeschakelde kanalen verbergen (reactietijd = &quot;nooit&quot;)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
         <source>&amp;Memory Debugger</source>
         <translation>&amp;Geheugendebugger</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
         <source>Change &amp;serial</source>
         <translation>&amp;Serienummer wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Quick Write (changes)</source>
         <translation>&amp;Snel wegschrijven (wijzigingen)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
         <source>&amp;Legend</source>
         <translation>&amp;Legenda</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
         <source>&amp;Grouped</source>
         <translation>&amp;Gegroepeerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
         <source>&amp;Simple</source>
         <translation>&amp;Eenvoudig</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>Operate the selected module</source>
         <translation>De geselecteerde module bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
         <source>Request Time</source>
         <translation>Tijd opvragen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="40"/>
-        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
         <source>Show hint markers</source>
         <translation>Hintmarkeringen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <source>&amp;Restart module</source>
         <translation>Module he&amp;rstarten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="46"/>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <location filename="../forms/main/Commands.cpp" line="50"/>
         <source>&amp;Scan</source>
         <translation>&amp;Scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>&amp;Rename</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
         <source>Goto in project</source>
         <translation>Tonen in het project</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>&amp;New</source>
-        <translation>&amp;Nieuw</translation>
+        <translation type="vanished">&amp;Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <source>Create a new project</source>
         <translation>Een nieuw project maken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Ne&amp;w</source>
+        <translation>&amp;Nieuw</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>&amp;Save</source>
         <translation>Op&amp;slaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Save changes</source>
         <translation>Wijzigingen opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>Close current project</source>
         <translation>Huidig project sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>&amp;Quick connect</source>
         <translation>&amp;Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Connect using remembered connection settings</source>
         <translation>Verbinden met de onthouden verbindingsinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Co&amp;nnect</source>
         <translation>&amp;Verbinden</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Connect</source>
         <translation>Verbinden</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>&amp;Disconnect</source>
-        <translation>Verbinding ver&amp;breken</translation>
+        <translation type="vanished">Verbinding ver&amp;breken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Disconnect</source>
         <translation>Verbinding verbreken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Disconn&amp;ect</source>
+        <translation>Verbindin&amp;g verbreken</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize</source>
         <translation>Synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Synchronize changes</source>
         <translation>Wijzigingen synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan</source>
         <translation>Scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Scan the connected Quorix for modules</source>
         <translation>De verbonden Quorix-bus scannen op modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Sync clock</source>
         <translation>Klok synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Synchronize the time to the connected Quorix</source>
         <translation>De tijd van de verbonden Quorix-bus synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Replace a module</source>
         <translation>Een module &amp;vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>Replace a (defective) module</source>
         <translation>Een (defecte) module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>&amp;Power consumption</source>
         <translation>&amp;Stroomverbruik</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Calculate the power consumption of the Quorix installation</source>
         <translation>Het stroomverbruik van de Quorix-installatie berekenen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>&amp;Advanced mode</source>
-        <translation>&amp;Geavanceerde modus</translation>
+        <translation type="vanished">&amp;Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>Go into advanced mode </source>
         <translation>Naar de geavanceerde modus gaan </translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Firmware updates</source>
-        <translation>Firmware-&amp;updates</translation>
+        <translation type="vanished">Firmware-&amp;updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Ad&amp;vanced mode</source>
+        <translation>&amp;Geavanceerde modus</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Update the firmware of your Quorix modules</source>
         <translation>De firmware van uw Quorix-modules bijwerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Firmware &amp;updates</source>
+        <translation>Firmware-&amp;updates</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign addresses</source>
         <translation>Adrestoewijzing opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Unassign all module addresses</source>
         <translation>Toewijzing van alle moduleadressen opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>Manuals</source>
         <translation>Handleidingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>View manuals</source>
         <translation>Handleidingen bekijken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Replace dimmer</source>
         <translation>Dimmer vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
         <translation>Wizard dimmer vervangen (VOR20-&gt;VIZ21(-R))</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
         <source>Replace module</source>
         <translation>Module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
         <source>Program steps</source>
         <translation>Programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
         <source>&amp;Troubleshooting</source>
-        <translation>Problemen &amp;oplossen</translation>
+        <translation>P&amp;roblemen oplossen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Go to Sarnik</source>
         <translation>Naar Sarnik gaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <location filename="../forms/main/Commands.cpp" line="75"/>
         <source>Enable feedback leds</source>
         <translation>Terugmeldleds inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>Energy Management</source>
         <translation>Energiebeheer</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy a module</source>
         <translation>Een module kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Copy the settings and actions of a module to another module</source>
         <translation>De instellingen en acties van een module naar een andere module kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>&amp;Add Module...</source>
         <translation>Module &amp;toevoegen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>Add a new module</source>
         <translation>Een nieuwe module toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>&amp;Remove Module(s)</source>
         <translation>Modules &amp;verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>Remove selected module(s)</source>
         <translation>Geselecteerde modules verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>&amp;Expand All</source>
         <translation>Alles &amp;uitvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>Expand all</source>
         <translation>Alles uitvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>&amp;Collapse All</source>
         <translation>Alles &amp;samenvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Collapse All</source>
         <translation>Alles samenvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>&amp;Search</source>
         <translation>&amp;Zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>Find a module or channel</source>
         <translation>Een module of kanaal zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>Rename</source>
         <translation>Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>&amp;Change Address...</source>
         <translation>Adres &amp;wijzigen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
         <translation>Het adres van de geselecteerde module wijzigen. Dit kan alleen als er verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>&amp;Configure...</source>
         <translation>&amp;Configureren...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Configure additional module settings</source>
         <translation>Extra module-instellingen configureren</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Macro wizard</source>
         <translation>Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All on&apos;</source>
         <translation>&apos;Alles aan&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;All off&apos;</source>
         <translation>&apos;Alles uit&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All blinds up&apos;</source>
         <translation>&apos;Alle rolluiken op&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
         <source>Add &apos;All blinds down&apos;</source>
         <translation>&apos;Alle rolluiken neer&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
         <source>Add &apos;Status monitoring&apos;</source>
         <translation>&apos;Statusbewaking&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>Add &apos;All off with monitoring&apos;</source>
         <translation>&apos;Alles uit met bewaking&apos; toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>&amp;Decimal addresses</source>
         <translation>&amp;Decimale adressen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
         <source>&amp;Hexadecimal addresses (default)</source>
         <translation>&amp;Hexadecimale adressen (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>What is this?</source>
         <translation>Wat is dit?</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>&amp;Factory Defaults</source>
         <translation>&amp;Fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>Reset module to factory defaults</source>
         <translation>Module terugzetten naar de fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>Operate</source>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>&amp;Terminator</source>
         <translation>&amp;Afsluitweerstand</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Add/remove a terminator indication</source>
         <translation>Aanduiding afsluitweerstand toevoegen/verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>&amp;Remark...</source>
         <translation>&amp;Opmerking...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>Edit remark</source>
         <translation>Opmerking bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>&amp;Layers...</source>
         <translation>La&amp;gen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>Show/hide layers</source>
         <translation>Lagen tonen/verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Change &amp;layer...</source>
         <translation>&amp;Laag wijzigen...</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <location filename="../forms/main/Commands.cpp" line="102"/>
         <source>Assign to a layer</source>
         <translation>Aan een laag toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>Delete all actions</source>
         <translation>Alle acties verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Module remark</source>
         <translation>Opmerking bij module</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <location filename="../forms/main/Commands.cpp" line="106"/>
         <source>Add a new action</source>
         <translation>Een nieuwe actie toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <location filename="../forms/main/Commands.cpp" line="107"/>
         <source>Edit selected action</source>
         <translation>Geselecteerde actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <location filename="../forms/main/Commands.cpp" line="108"/>
         <source>Delete selected action</source>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
@@ -20146,7 +20178,11 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <source>&amp;Normal mode</source>
+        <translation>&amp;Normale modus</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Geavanceerde modus</translation>
@@ -20166,9 +20202,8 @@ Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of 
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>Normal mode</source>
-        <translation>Normale modus</translation>
+        <translation type="vanished">Normale modus</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
@@ -20204,228 +20239,236 @@ Wilt u het echt wijzigen?</translation>
         <translation>Module niet ondersteund door CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
         <source>F&amp;ile</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
         <source>Open &amp;recent</source>
         <translation>&amp;Recent geopend</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
         <source>Save &amp;As...</source>
         <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
         <source>Save project under a different filename</source>
         <translation>Project opslaan onder een andere bestandsnaam</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
         <source>&amp;Macro wizard</source>
         <translation>&amp;Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
         <source>&amp;Actions</source>
         <translation>&amp;Acties</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Scan this module</source>
         <translation>Deze module &amp;scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Test Mode</source>
         <translation>&amp;Testmodus</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="35"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Enable</source>
         <translation>&amp;Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="36"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Disable</source>
         <translation>&amp;Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
         <source>&amp;Write Protection</source>
         <translation>Sc&amp;hrijfbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
         <source>&amp;Advanced</source>
         <translation>&amp;Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Project</source>
         <translation>Project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Tools</source>
         <translation>Extra</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
         <source>Refresh</source>
         <translation>Vernieuwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>Download</source>
         <translation>Downloaden</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="288"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="290"/>
         <source>0 bytes/sec</source>
         <translation>0 bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="313"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
         <source>Project navigation</source>
         <translation>Projectnavigatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="333"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
         <source>Address notation</source>
         <translation>Adresnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
         <source>What is this?...</source>
         <translation>Wat is dit?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="368"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
         <source>Hide disa&amp;bled channels</source>
-        <translation>Uitgeschakelde kanalen &amp;verbergen</translation>
+        <translation>Uitgeschakelde &amp;kanalen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="380"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Help, de adressen in mijn project zijn gewijzigd!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="387"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
         <source>Navigator</source>
         <translation>Navigator</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="392"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
         <source>Detector</source>
         <translation>Detector</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>New project</source>
         <translation>Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Start een nieuw project met de wizard Nieuw project.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open project</source>
         <translation>Project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Een bestaand projectbestand van QuorixLink openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="45"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <source>Clear</source>
+        <translation>Wissen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Open back-up</source>
         <translation>Back-up openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open a backed-up project file.</source>
         <translation>Een back-up van een projectbestand openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Recent projects</source>
         <translation>Recente projecten</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="26"/>
-        <location filename="../forms/main/Commands.cpp" line="100"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="427"/>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>&amp;Open</source>
         <translation>&amp;Openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="437"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
         <source>Welcome</source>
         <translation>Welkom</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="445"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
         <source>Actions</source>
         <translation>Acties</translation>
     </message>
@@ -20662,7 +20705,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>&amp;Volgende zoeken</translation>
     </message>
     <message>
-        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
         <translation>Sl&amp;uiten</translation>
@@ -21764,320 +21807,320 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Ongeldig adres</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
         <source>every packet of all connected and scanned Q38</source>
         <translation>elk pakket van alle verbonden en gescande Q38&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
         <source>every received packet</source>
         <translation>elk ontvangen pakket</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="21"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
         <source>every packet with command $00</source>
         <translation>elk pakket met commando $00</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
         <source>every packet not from address $01 or $04</source>
         <translation>elk pakket dat niet van adres $01 of $04 komt</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
         <source>only packets from 3rd of April 2017</source>
         <translation>alleen pakketten van 3 april 2017</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="25"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
         <source>packets from January when the time was 10m 22s</source>
         <translation>pakketten uit januari op minuut 10, seconde 22</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
         <source>the 7th byte is $02</source>
         <translation>de 7e byte is $02</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="27"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="28"/>
         <source>the first byte from the end is $04</source>
         <translation>de eerste byte vanaf het einde is $04</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="29"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="30"/>
         <source>packets of address $01 with command $00, and every packet of a weather station</source>
         <translation>pakketten van adres $01 met commando $00, en elk pakket van een weerstation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informatie over het weergavefilter van het pakketlog</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
         <source>Boolean algebra</source>
         <translation>Booleaanse algebra</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
         <source>AND</source>
         <translation>EN</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
         <source>OR</source>
         <translation>OF</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
         <source>NOT</source>
         <translation>NIET</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
         <source>Operators</source>
         <translation>Operatoren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
         <source>equal</source>
         <translation>gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
         <source>not equal</source>
         <translation>niet gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
         <source>greater than</source>
         <translation>groter dan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
         <source>less than</source>
         <translation>kleiner dan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
         <source>greater than or equal to</source>
         <translation>groter dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
         <source>less than or equal to</source>
         <translation>kleiner dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
         <source>Values</source>
         <translation>Waarden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
         <source>decimal value</source>
         <translation>decimale waarde</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
         <source>hexadecimal value</source>
         <translation>hexadecimale waarde</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
         <source>list</source>
         <translation>lijst</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
         <source>Time format</source>
         <translation>Tijdnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
         <source>year (4digits)</source>
         <translation>jaar (4 cijfers)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
         <source>month (with leading zero)</source>
         <translation>maand (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
         <source>day (with leading zero)</source>
         <translation>dag (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
         <source>hours (24-hour notation)</source>
         <translation>uren (24-uursnotatie)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="78"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
         <source>minute (with leading zero)</source>
         <translation>minuut (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>second (with leading zero)</source>
         <translation>seconde (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
         <source>milliseconds (with leading zero)</source>
         <translation>milliseconden (met voorloopnul)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
         <source>Available expressions</source>
         <translation>Beschikbare expressies</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
         <translation>moduletype, bijv. &quot;KMMETEO&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="85"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
         <source>$00 to $FF (decimal or hexadecimal value)</source>
         <translation>$00 tot $FF (decimale of hexadecimale waarde)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
         <source>in or out</source>
         <translation>in (ontvangen) of out (verzonden)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="87"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
         <source>[time format, time string]</source>
         <translation>[tijdnotatie, tijdwaarde]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="89"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="90"/>
         <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
         <translation>[bytenummer (vanaf 0), te vergelijken byte, (optioneel) vanaf het einde = true]</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="91"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="92"/>
         <source>Examples</source>
         <translation>Voorbeelden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="53"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Quorix-pakketlog (*.log);;Tekstbestand (*.txt);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="70"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="309"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
         <source>Packet monitor</source>
         <translation>Pakketmonitor</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="80"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
         <source>PAUSED</source>
         <translation>GEPAUZEERD</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
         <source>Display filter</source>
         <translation>Weergavefilter</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
         <source>Pause</source>
         <translation>Pauzeren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>New</source>
         <translation>Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Use</source>
         <translation>Gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Resend</source>
         <translation>Opnieuw verzenden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
         <source>Save log</source>
         <translation>Log opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
         <source>Load log</source>
         <translation>Log laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Logs</source>
         <translation>Logs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Show complete data packet</source>
         <translation>Volledig datapakket tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show data bytes in binary</source>
         <translation>Databytes binair tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
         <source>Logging</source>
         <translation>Logboek</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="244"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Traffic</source>
         <translation>Verkeer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="352"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Hallo! Veel plezier met QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="353"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
         <source>There are no hamsters here!</source>
         <translation>Hier zijn geen hamsters!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="487"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Weet u zeker dat u het log wilt wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="499"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
         <source>Save packet log</source>
         <translation>Pakketlog opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="517"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
         <source>Load packet log</source>
         <translation>Pakketlog laden</translation>
     </message>
@@ -22162,12 +22205,12 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Decimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="202"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
         <source>Save memory debug</source>
         <translation>Geheugendebug opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="203"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Memory debug (*.csv)</source>
         <translation>Geheugendebug (*.csv)</translation>
     </message>
@@ -22554,37 +22597,37 @@ Configureer de module opnieuw.</translation>
         <translation>Kies een laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
         <source>Layer Manager</source>
         <translation>Lagenbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Edit the selected layer</source>
         <translation>De geselecteerde laag bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Remove the selected layer(s)</source>
         <translation>De geselecteerde lagen verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
         <source>Add a new layer</source>
         <translation>Een nieuwe laag toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
         <source>New layer</source>
         <translation>Nieuwe laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
         <source>Remove the selected group(s)?</source>
         <translation>De geselecteerde groepen verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>De modules van de verwijderde lagen zijn verplaatst naar laag 0 &quot;%1:s&quot;, die verborgen is (aantal: %0:d). Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
@@ -23684,22 +23727,22 @@ De module heeft niet op tijd geantwoord.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="22"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Instellingen datum en tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
         <source>Set the date and time:</source>
         <translation>Stel de datum en tijd in:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
@@ -23773,7 +23816,7 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
     </message>
     <message>
         <location filename="../forms/tools/HeatingMgmtForm.cpp" line="99"/>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="133"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
@@ -23879,69 +23922,69 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="78"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="79"/>
         <source>Module does not support time</source>
         <translation>Module ondersteunt geen tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="80"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="81"/>
         <source>Module Time</source>
         <translation>Moduletijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="94"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="95"/>
         <source>Requesting time from module, please wait. This can take up to 60 seconds.</source>
         <translation>Tijd wordt opgevraagd bij de module, even geduld. Dit kan tot 60 seconden duren.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="96"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="97"/>
         <source>Retry</source>
         <translation>Opnieuw proberen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="98"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="99"/>
         <source>Module did not answer within expected timeframe.</source>
         <translation>De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
         <translation>Kan de moduletijd niet ophalen: de module is niet ingesteld als hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="103"/>
         <source>Connect to the bus to display the time on the module</source>
         <translation>Maak verbinding met de bus om de tijd van de module te zien</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="107"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="108"/>
         <source>If you want to change the time on your modules, please use Sync Clock found in<byte value="xd"/>
 the toolbar of the main screen.</source>
         <translation>Om de tijd van uw modules te wijzigen, gebruikt u Klok synchroniseren in<byte value="xd"/>
 de werkbalk van het hoofdvenster.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="113"/>
         <source>The date and time on this module are currently set to:</source>
         <translation>Datum en tijd van deze module staan nu op:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="118"/>
         <source>Automatic re-calculation of DST time table:</source>
         <translation>Automatisch herberekenen van de zomertijdtabel:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="123"/>
         <source>&amp;Refresh</source>
         <translation>Vernie&amp;uwen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="202"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
@@ -24811,7 +24854,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>&amp;Show</source>
-        <translation>&amp;Tonen</translation>
+        <translation>T&amp;onen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
@@ -24821,7 +24864,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
-        <translation>&amp;Verbergen</translation>
+        <translation>Verber&amp;gen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>

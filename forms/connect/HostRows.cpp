@@ -36,6 +36,8 @@ void SetUpHostList(QTableWidget& table, const QStringList& captions, const QList
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the dialog's buttons; the arrows move between its rows.
+    table.setTabKeyNavigation(false);
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
 }
 

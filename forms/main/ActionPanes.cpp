@@ -97,7 +97,9 @@ TActionPanes::TActionPanes(TApplicationSettings& settings, const TModResource* r
     styleMenu->addActions(styles->actions());
     FViewStyle->setMenu(styleMenu);
     FViewStyle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    FViewStyle->setText(FGroupedView->text());
+    // The chosen view's name without its accelerator, which would change with the choice and take a key
+    // of the ribbon beside the page; the menu's entries keep theirs.
+    FViewStyle->setText(FGroupedView->iconText());
     FViewStyle->setIcon(FGroupedView->icon());
     toolbar->addWidget(FViewStyle);
     FShowModuleNames = new QCheckBox(Tr("QxMain", "Show module names"), toolbar);
@@ -192,7 +194,7 @@ void TActionPanes::SetStyle(TActionViewStyle value)
     FStyle = value;
     QAction* action = value == TActionViewStyle::vsGrouped ? FGroupedView : FSimpleView;
     action->setChecked(true);
-    FViewStyle->setText(action->text());
+    FViewStyle->setText(action->iconText());
     FViewStyle->setIcon(action->icon());
     if (OnRefill)
         OnRefill();

@@ -13,6 +13,9 @@ namespace {
 using C = TCommandId;
 using L = TCommandList;
 
+// The ribbon's buttons answer their captions' letters in the whole window: no two commands of a
+// ribbon page, the window's Alt shortcuts and the texts around the ribbon share one ("Ne&w", as "Co&nnect"
+// has N; "Disconn&ect" and "Firmware &updates", as Alt+D and Alt+F are shortcuts).
 const TCommandInfo CommandRows[] = {
     {C::actExit, L::aclCommon, "actExit", QT_TRANSLATE_NOOP("QxMain", "E&xit"), QT_TRANSLATE_NOOP("QxMain", "Exit this application"), "Alt+F4", "exit"},
     {C::actShowAboutDlg, L::aclCommon, "actShowAboutDlg", QT_TRANSLATE_NOOP("QxMain", "&About..."), "", "", "about"},
@@ -48,20 +51,20 @@ const TCommandInfo CommandRows[] = {
     {C::actRenameDetected, L::aclCommon, "actRenameDetected", QT_TRANSLATE_NOOP("QxMain", "&Rename"), "", "", ""},
     {C::actDetectorJumpToProject, L::aclCommon, "actDetectorJumpToProject", QT_TRANSLATE_NOOP("QxMain", "Goto in project"), "", "", ""},
 
-    {C::actNewProject, L::aclRibbon, "actNewProject", QT_TRANSLATE_NOOP("QxMain", "&New"), QT_TRANSLATE_NOOP("QxMain", "Create a new project"), "", "new-project"},
+    {C::actNewProject, L::aclRibbon, "actNewProject", QT_TRANSLATE_NOOP("QxMain", "Ne&w"), QT_TRANSLATE_NOOP("QxMain", "Create a new project"), "", "new-project"},
     {C::actOpenProject, L::aclRibbon, "actOpenProject", QT_TRANSLATE_NOOP("QxMain", "&Open"), QT_TRANSLATE_NOOP("QxMain", "Open an existing project"), "", "open-project"},
     {C::actSaveProject, L::aclRibbon, "actSaveProject", QT_TRANSLATE_NOOP("QxMain", "&Save"), QT_TRANSLATE_NOOP("QxMain", "Save changes"), "Ctrl+S", "save-project"},
     {C::actCloseProject, L::aclRibbon, "actCloseProject", QT_TRANSLATE_NOOP("QxMain", "&Close"), QT_TRANSLATE_NOOP("QxMain", "Close current project"), "", "close-project"},
     {C::actQuickConnect, L::aclRibbon, "actQuickConnect", QT_TRANSLATE_NOOP("QxMain", "&Quick connect"), QT_TRANSLATE_NOOP("QxMain", "Connect using remembered connection settings"), "", "quick-connect"},
     {C::actConnect, L::aclRibbon, "actConnect", QT_TRANSLATE_NOOP("QxMain", "Co&nnect"), QT_TRANSLATE_NOOP("QxMain", "Connect"), "", "connect"},
-    {C::actDisconnect, L::aclRibbon, "actDisconnect", QT_TRANSLATE_NOOP("QxMain", "&Disconnect"), QT_TRANSLATE_NOOP("QxMain", "Disconnect"), "", "disconnect"},
+    {C::actDisconnect, L::aclRibbon, "actDisconnect", QT_TRANSLATE_NOOP("QxMain", "Disconn&ect"), QT_TRANSLATE_NOOP("QxMain", "Disconnect"), "", "disconnect"},
     {C::actSynchronize, L::aclRibbon, "actSynchronize", QT_TRANSLATE_NOOP("QxMain", "Synchronize"), QT_TRANSLATE_NOOP("QxMain", "Synchronize changes"), "", "synchronize"},
     {C::actScan, L::aclRibbon, "actScan", QT_TRANSLATE_NOOP("QxMain", "Scan"), QT_TRANSLATE_NOOP("QxMain", "Scan the connected Quorix for modules"), "F5", "scan"},
     {C::actSetClock, L::aclRibbon, "actSetClock", QT_TRANSLATE_NOOP("QxMain", "Sync clock"), QT_TRANSLATE_NOOP("QxMain", "Synchronize the time to the connected Quorix"), "", "sync-clock"},
     {C::actReplaceModule, L::aclRibbon, "actReplaceModule", QT_TRANSLATE_NOOP("QxMain", "&Replace a module"), QT_TRANSLATE_NOOP("QxMain", "Replace a (defective) module"), "", "replace-module"},
     {C::actPowerUsage, L::aclRibbon, "actPowerUsage", QT_TRANSLATE_NOOP("QxMain", "&Power consumption"), QT_TRANSLATE_NOOP("QxMain", "Calculate the power consumption of the Quorix installation"), "Alt+P", "power-consumption"},
-    {C::actAdvancedMode, L::aclRibbon, "actAdvancedMode", QT_TRANSLATE_NOOP("QxMain", "&Advanced mode"), QT_TRANSLATE_NOOP("QxMain", "Go into advanced mode "), "Shift+Ctrl+F10", "advanced-mode"},
-    {C::actFirmwareUpdates, L::aclRibbon, "actFirmwareUpdates", QT_TRANSLATE_NOOP("QxMain", "&Firmware updates"), QT_TRANSLATE_NOOP("QxMain", "Update the firmware of your Quorix modules"), "", "firmware-updates"},
+    {C::actAdvancedMode, L::aclRibbon, "actAdvancedMode", QT_TRANSLATE_NOOP("QxMain", "Ad&vanced mode"), QT_TRANSLATE_NOOP("QxMain", "Go into advanced mode "), "Shift+Ctrl+F10", "advanced-mode"},
+    {C::actFirmwareUpdates, L::aclRibbon, "actFirmwareUpdates", QT_TRANSLATE_NOOP("QxMain", "Firmware &updates"), QT_TRANSLATE_NOOP("QxMain", "Update the firmware of your Quorix modules"), "", "firmware-updates"},
     {C::actUnassignAddresses, L::aclRibbon, "actUnassignAddresses", QT_TRANSLATE_NOOP("QxMain", "Unassign addresses"), QT_TRANSLATE_NOOP("QxMain", "Unassign all module addresses"), "", "unassign-addresses"},
     {C::actManuals, L::aclRibbon, "actManuals", QT_TRANSLATE_NOOP("QxMain", "Manuals"), QT_TRANSLATE_NOOP("QxMain", "View manuals"), "", "manuals"},
     {C::actDimmerReplacementWizard, L::aclRibbon, "actDimmerReplacementWizard", QT_TRANSLATE_NOOP("QxMain", "Replace dimmer"), QT_TRANSLATE_NOOP("QxMain", "Dimmer Replacement Wizard (VOR20->VIZ21(-R))"), "", "replace-dimmer"},

@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/common/CommandButtons.h"
 #include "forms/common/ScreenRoom.h"
 #include "forms/common/UnfinishedWork.h"
 #include "forms/main/ActionPanes.h"
@@ -67,6 +68,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -122,6 +124,10 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
     BuildStatusBar();
+    // The tool bars' commands (the project's, the action panes', the detector's) are in reach by Tab;
+    // their accelerators stay the ribbon's.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        ReachByTab(*bar);
     ApplyTypeSuffixes();
 
     SetCheckedSilently(*FHideDisabled, FSettings.HideDisabledChannels());

@@ -459,7 +459,7 @@ void TMainForm::ToggleAdvancedMode()
         FSettings.SetAdvancedMode(false);
         FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
         ShowWarning(Tr("QxMain", "QuorixLink is now in Normal mode."));
-        Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Advanced mode"));
+        Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", CommandInfo(TCommandId::actAdvancedMode).Caption));
         Action(TCommandId::actAdvancedMode)->setIcon(AdvancedModePicture(false));
     } else {
         const bool on = FSettings.Debug().FastAdvancedMode()
@@ -473,7 +473,7 @@ void TMainForm::ToggleAdvancedMode()
         if (on) {
             FTree->setColumnHidden(int(TTreeColumn::tcSerial), false);
             ShowWarning(Tr("QxMain", "QuorixLink is now in Advanced mode."));
-            Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Normal mode"));
+            Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "&Normal mode"));
             Action(TCommandId::actAdvancedMode)->setIcon(AdvancedModePicture(true));
         }
     }

@@ -9,6 +9,7 @@
 #include "forms/main/UpdateStatusWidgets.h"
 
 #include "forms/common/ColumnWidths.h"
+#include "forms/common/CommandButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/common/LevelSelectionModel.h"
 
@@ -253,6 +254,7 @@ QWidget* TMainForm::BuildRibbon()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
+        ShowCommandCaption(*button);
         help->addWidget(button, 0, Qt::AlignLeft);
         helpButtons.push_back(button);
     }
@@ -424,9 +426,10 @@ QWidget* TMainForm::BuildWorkspace()
     welcome->addWidget(FRecentList, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    FClearRecent = new QPushButton(Tr("QxMain", "&Clear"), FWelcomePage);
+    // Without accelerators: beside this page the ribbon's Close and Open answer theirs, which these would share.
+    FClearRecent = new QPushButton(Tr("QxMain", "Clear"), FWelcomePage);
     FClearRecent->setObjectName(QStringLiteral("btnRecentClear"));
-    auto* openRecent = new QPushButton(Tr("QxMain", "&Open"), FWelcomePage);
+    auto* openRecent = new QPushButton(Tr("QxMain", "Open"), FWelcomePage);
     openRecent->setObjectName(QStringLiteral("btnRecentOpen"));
     buttons->addWidget(FClearRecent);
     buttons->addWidget(openRecent);

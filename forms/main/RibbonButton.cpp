@@ -1,5 +1,7 @@
 #include "forms/main/RibbonButton.h"
 
+#include "forms/common/CommandButtons.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QStyle>
@@ -40,7 +42,8 @@ TRibbonButton::TRibbonButton(QAction* action, TRibbonRank rank, QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(RibbonIcon);
     setAutoRaise(true);
-    FLine = text();
+    FLine = CommandButtonCaption(*action);
+    ShowLabel();
 }
 
 void TRibbonButton::SetWrapped(bool wrapped)
@@ -68,16 +71,16 @@ QSize TRibbonButton::SizeFor(bool wrapped) const
 void TRibbonButton::actionEvent(QActionEvent* event)
 {
     QToolButton::actionEvent(event);
-    // The button took its command's new text on one line.
+    // The button took its command's new text on one line, without its accelerator.
     if (event->type() == QEvent::ActionChanged && event->action() == defaultAction()) {
-        FLine = text();
+        FLine = CommandButtonCaption(*defaultAction());
         ShowLabel();
     }
 }
 
 void TRibbonButton::ShowLabel()
 {
-    setText(FWrapped ? WrapLabel(fontMetrics(), FLine) : FLine);
+    ShowButtonCaption(*this, FWrapped ? WrapLabel(fontMetrics(), FLine) : FLine, *defaultAction());
 }
 
 } // namespace Quorix

@@ -15,7 +15,8 @@ enum class TRibbonRank : uint8_t {
 };
 
 // A large button of a ribbon page: its command's picture above its label, always with room for a
-// label of two lines; the label wraps onto the second line when the page asks.
+// label of two lines; the label wraps onto the second line when the page asks. Alt and the label's
+// underlined letter press it.
 class TRibbonButton : public QToolButton
 {
 public:
@@ -35,7 +36,7 @@ protected:
 private:
     void ShowLabel();
 
-    // The label on one line, as the button takes it from its command.
+    // The label on one line with its accelerator, as the button takes it from its command.
     QString FLine;
     TRibbonRank FRank;
     bool FWrapped = false;

@@ -1,6 +1,7 @@
 #include "forms/packetlog/LogFilterDialog.h"
 
 #include "forms/common/ScreenRoom.h"
+#include "forms/common/WindowKeys.h"
 
 #include "Quorix/Translate.h"
 
@@ -101,6 +102,7 @@ TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     resize(620, 640);
+    CloseOnEscape(*this);
 }
 
 void TLogFilterDialog::ShowOver(const QWidget& window)

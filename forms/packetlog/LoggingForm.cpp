@@ -1,6 +1,7 @@
 #include "forms/packetlog/LoggingForm.h"
 
 #include "forms/common/ColumnWidths.h"
+#include "forms/common/CommandButtons.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/models/PacketLogModel.h"
 #include "forms/packetlog/LogFilterDialog.h"
@@ -150,6 +151,7 @@ QWidget* TLoggingForm::BuildToolbar()
     FNew->setEnabled(false);
     FUse->setEnabled(false);
     FResend->setEnabled(false);
+    ReachByTab(*bar);
     return bar;
 }
 
@@ -206,6 +208,8 @@ QWidget* TLoggingForm::BuildPages()
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the log for the filter and the other controls; the arrows move between its rows.
+    FList->setTabKeyNavigation(false);
     FList->setWordWrap(false);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     FList->verticalHeader()->hide();

@@ -90,6 +90,8 @@ TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDial
     FList->setModel(FModel);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the dialog's buttons; the arrows move between its cells.
+    FList->setTabKeyNavigation(false);
     FList->verticalHeader()->hide();
     FList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FList->verticalHeader()->setDefaultSectionSize(FList->fontMetrics().height() + 4);

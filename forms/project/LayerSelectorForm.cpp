@@ -1,5 +1,6 @@
 #include "forms/project/LayerSelectorForm.h"
 
+#include "forms/common/CommandButtons.h"
 #include "forms/models/LayerListModel.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -63,6 +64,7 @@ TLayerSelectorForm::TLayerSelectorForm(QWidget* owner, TQuorix& installation)
                               "actRemoveLayers");
     FAddAction =
         addAction(WindowPicture::CommandAdd, QT_TRANSLATE_NOOP("QxProject", "Add a new layer"), "actAddLayer");
+    ReachByTab(*toolbar);
     layout->addWidget(toolbar);
 
     FList->setObjectName(QStringLiteral("lstLayers"));

@@ -1,6 +1,7 @@
 #include "forms/tools/DateTimeDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/WindowKeys.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Translate.h"
@@ -34,6 +35,7 @@ TDateTimeDialog::TDateTimeDialog(QWidget* owner, TQuorix& installation, bool day
     fields->addRow(Tr("QxTools", "Time:"), FTime);
     layout->addLayout(fields);
     layout->addLayout(CreateOkCancelRow(*this));
+    PassEnterToDialog(*FDate);
 }
 
 void TDateTimeDialog::accept()

@@ -1,6 +1,7 @@
 #include "forms/tools/ModuleTimeForm.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/WindowKeys.h"
 #include "forms/tools/ModuleTimeRules.h"
 
 #include "Quorix/Core/Blocks/SettingPackets.h"
@@ -146,6 +147,7 @@ TModuleTimeForm::TModuleTimeForm(QWidget* owner, TQuorix& installation, TModule&
     // Refresh restarts the time-out too: a request that is never answered must not wait for ever.
     connect(refresh, &QPushButton::clicked, this, [this] { RequestTime(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(*this);
 
     FModuleLink = TModuleLinkHolder(module.ModuleLinks());
     FModuleLink.Link().OnTimeChanged = [this](TModule*) { ShowAnswer(); };

@@ -74,8 +74,6 @@ inline void Collect(QWidget& widget, std::vector<TMnemonic>& into, std::vector<Q
     }
 }
 
-// A text that a window repeats (one button per line) shares its key with itself in every
-// language; that is left as the window gives it.
 // The Alt+key shortcuts of the window's commands: they take their key from every text of the window.
 inline void AddShortcuts(QWidget& window, std::vector<TMnemonic>& into)
 {
@@ -99,6 +97,8 @@ struct TClashes
     std::function<bool(const QString& text)> Counts;
 };
 
+// A text that a window repeats (one button per line) shares its key with itself in every
+// language; that is left as the window gives it.
 inline void AddClashes(const std::vector<TMnemonic>& mnemonics, TClashes& clashes)
 {
     for (std::size_t i = 0; i < mnemonics.size(); ++i)
@@ -111,37 +111,74 @@ inline void AddClashes(const std::vector<TMnemonic>& mnemonics, TClashes& clashe
             }
 }
 
-// Checks the mnemonics of the root's part of the window together with those around it; each page
-// of a page stack (the pages of a tab control) is reachable only while it shows, so each page is
-// checked on its own with the mnemonics around the stack.
-inline void CheckScope(QWidget& root, std::vector<TMnemonic> around, TClashes& clashes)
+// Every set of mnemonics that the root's part of the window can show at once: its own with one page of
+// each page stack in it (the pages of a tab control), each page's own sets in turn.
+inline std::vector<std::vector<TMnemonic>> ShownTogether(QWidget& root)
 {
+    std::vector<TMnemonic> own;
     std::vector<QStackedWidget*> stacks;
-    Collect(root, around, stacks);
-    AddClashes(around, clashes);
+    Collect(root, own, stacks);
+    std::vector<std::vector<TMnemonic>> sets{own};
     for (QStackedWidget* stack : stacks) {
         const auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+        std::vector<std::vector<TMnemonic>> pages;
         for (int i = 0; i < stack->count(); ++i)
             if (!tabs || tabs->isTabVisible(i))
-                CheckScope(*stack->widget(i), around, clashes);
+                for (std::vector<TMnemonic>& page : ShownTogether(*stack->widget(i)))
+                    pages.push_back(std::move(page));
+        if (pages.empty())
+            continue;
+        std::vector<std::vector<TMnemonic>> joined;
+        for (const std::vector<TMnemonic>& set : sets)
+            for (const std::vector<TMnemonic>& page : pages) {
+                joined.push_back(set);
+                joined.back().insert(joined.back().end(), page.begin(), page.end());
+            }
+        sets = std::move(joined);
+    }
+    return sets;
+}
+
+inline QStringList Sorted(const QSet<QString>& clashes)
+{
+    QStringList sorted(clashes.begin(), clashes.end());
+    sorted.sort();
+    return sorted;
+}
+
+// The clashes of the texts the window shows (see MnemonicClashes).
+inline void AddShownClashes(QWidget& window, TClashes& clashes)
+{
+    std::vector<TMnemonic> own;
+    AddOwn(window, own);
+    AddShortcuts(window, own);
+    for (std::vector<TMnemonic>& shown : ShownTogether(window)) {
+        shown.insert(shown.end(), own.begin(), own.end());
+        AddClashes(shown, clashes);
     }
 }
 
 } // namespace MnemonicsDetail
 
+// The accelerators that two texts the window shows share (MnemonicClashes without its menus).
+inline QStringList ShownMnemonicClashes(QWidget& window)
+{
+    MnemonicsDetail::TClashes clashes;
+    MnemonicsDetail::AddShownClashes(window, clashes);
+    return MnemonicsDetail::Sorted(clashes.Found);
+}
+
 // The accelerators ("&" mnemonics) that two texts of a window share where a user can reach both
-// at once, as "Alt+K: &Keep | &Kill" (the texts sorted): of buttons, labels with a buddy, group boxes, tabs and the
-// menu bar, page by page of every tab control, and each menu's entries on their own; the window's
-// Alt+key command shortcuts count on every page. Qt gives such a key to neither text. Explicitly
-// hidden widgets do not count. With counts set, only the clashes where it holds for one of the texts.
+// at once, as "Alt+K: &Keep | &Kill" (the texts sorted): of buttons, labels with a buddy, group
+// boxes, tabs and the menu bar, with each page of a tab control beside each page of the others, and
+// each menu's entries on their own; the window's Alt+key command shortcuts count on every page. Qt
+// gives such a key to neither text. Explicitly hidden widgets do not count. With counts set, only
+// the clashes where it holds for one of the texts.
 inline QStringList MnemonicClashes(QWidget& window, std::function<bool(const QString& text)> counts = {})
 {
     using namespace MnemonicsDetail;
     TClashes clashes{{}, std::move(counts)};
-    std::vector<TMnemonic> own;
-    AddOwn(window, own);
-    AddShortcuts(window, own);
-    CheckScope(window, own, clashes);
+    AddShownClashes(window, clashes);
     for (QMenu* menu : window.findChildren<QMenu*>()) {
         std::vector<TMnemonic> entries;
         for (QAction* action : menu->actions())
@@ -149,9 +186,7 @@ inline QStringList MnemonicClashes(QWidget& window, std::function<bool(const QSt
                 Add(entries, action->text());
         AddClashes(entries, clashes);
     }
-    QStringList sorted(clashes.Found.begin(), clashes.Found.end());
-    sorted.sort();
-    return sorted;
+    return Sorted(clashes.Found);
 }
 
 } // namespace QuorixTest

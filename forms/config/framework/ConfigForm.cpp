@@ -4,6 +4,7 @@
 #include "forms/config/framework/SharedMarks.h"
 
 #include "forms/common/ColumnWidths.h"
+#include "forms/common/CommandButtons.h"
 #include "forms/common/QuickbarPictures.h"
 #include "forms/common/ScreenRoom.h"
 
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -416,6 +418,9 @@ void TConfigForm::showEvent(QShowEvent* event)
 {
     if (const TModResource* resources = TModResource::Instance())
         ShowQuickbarPictures(*this, *resources);
+    // The pages' quick bars (a relay's NO, NC and Invert): their commands are in reach without the mouse.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        ReachByKeyboard(*bar);
     // Sized before the window appears, not a moment after.
     FitPageControls();
     layout()->activate();

@@ -321,8 +321,9 @@ TInvertedFrame::TInvertedFrame(QWidget* parent)
     : TConfigPart(parent),
       FList(CreateChannelList("VT", {InvertedText("Channel"), InvertedText("NO/NC")},
                               QAbstractItemView::ExtendedSelection)),
-      FNormallyOpen(CreateNamedAction(this, InvertedText("&NO"), "actNormallyOpen")),
-      FNormallyClosed(CreateNamedAction(this, InvertedText("N&C"), "actNormallyClosed")),
+      // O and N: C is the window's "&Close".
+      FNormallyOpen(CreateNamedAction(this, InvertedText("N&O"), "actNormallyOpen")),
+      FNormallyClosed(CreateNamedAction(this, InvertedText("&NC"), "actNormallyClosed")),
       FInvert(CreateNamedAction(this, InvertedText("&Invert"), "actInvert")), FWarning(new QLabel)
 {
     setObjectName(QStringLiteral("TInvertedFrame"));

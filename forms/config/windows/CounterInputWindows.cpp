@@ -67,10 +67,12 @@ TConfigFormIN_V2::TConfigFormIN_V2(QWidget* owner, TModule& module, const TAppli
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormIN_V2"));
+    // The counters and NO/NC tabs take no letter: their pages' commands use theirs ("&NC", "&Clear",
+    // "&Consumption"); Ctrl+Tab reaches every tab.
     BuildCounterInputWindow(*this, ClientArea(), {"ConfigFormIN_V2", QT_TRANSLATE_NOOP("ConfigFormIN_V2", "&General"),
                                                        QT_TRANSLATE_NOOP("ConfigFormIN_V2", "Button &mode"),
-                                                       QT_TRANSLATE_NOOP("ConfigFormIN_V2", "&Counters"),
-                                                       QT_TRANSLATE_NOOP("ConfigFormIN_V2", "&NO/NC")});
+                                                       QT_TRANSLATE_NOOP("ConfigFormIN_V2", "Counters"),
+                                                       QT_TRANSLATE_NOOP("ConfigFormIN_V2", "NO/NC")});
 }
 
 TConfigFormQ60_20::TConfigFormQ60_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)

@@ -100,3 +100,25 @@ TEST_F(DomastraDiscoveryDialogTest, TheWizardTakesTheConfirmedHostAndKeepsItsOwn
         EXPECT_EQ(Text(*wizard, "edtDomastraHost"), confirm ? "127.0.0.1" : "10.9.9.9");
     }
 }
+
+// The list of servers is used by keyboard: the arrows choose a row, Tab leaves the list for the
+// buttons (the rows' cells do not take Tab), and Enter on a row confirms it.
+TEST_F(DomastraDiscoveryDialogTest, TheListIsLeftByTabAndEnterConfirmsTheServer)
+{
+    auto dialog = ShowDialog();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Answer({ServerAnswer(5)});
+    QTableWidget& list = *Servers(*dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 1; }, 5000));
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Home);
+    ASSERT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_NE(dialog->focusWidget(), &list);
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(dialog->focusWidget(), &list);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->Host(), "127.0.0.1");
+}

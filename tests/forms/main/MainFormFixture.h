@@ -15,10 +15,15 @@
 
 #include "Quorix/Core/Models/ModelClasses.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QObject>
+#include <QTest>
 #include <QUrl>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -50,6 +55,20 @@ protected:
             return false;
         form.Action(id)->trigger();
         return true;
+    }
+
+    // Presses Alt and the underlined letter of the command's caption where the keyboard's focus is in
+    // the window, once the command is enabled, as a user does; the window is made active again first,
+    // as it is after the dialogs that tests answer without a modal run.
+    static void PressLetterOf(QWidget& window, const QAction& command)
+    {
+        const QKeySequence key = QKeySequence::mnemonic(command.text());
+        ASSERT_FALSE(key.isEmpty()) << command.text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return command.isEnabled(); }, 10000)) << command.text().toStdString();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &window, key[0].key(), key[0].keyboardModifiers());
     }
 
     static void SetUpTestSuite()

@@ -62,6 +62,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTabWidget>
@@ -588,7 +589,7 @@ TEST_F(MainFormTest, AdvancedModeWithTheFastSwitchAsksNothing)
     EXPECT_FALSE(form->Tree().isColumnHidden(4));
     EXPECT_TRUE(form->windowTitle().contains("Advanced mode"));
     // The command now leads back to normal mode, under its own picture.
-    EXPECT_EQ(command->text(), "Normal mode");
+    EXPECT_EQ(command->text(), "&Normal mode");
     EXPECT_TRUE(PictureVisible(AdvancedModePicture(true), QSize(32, 32)));
     EXPECT_FALSE(SamePicture(AdvancedModePicture(true), AdvancedModePicture(false)));
     EXPECT_TRUE(SamePicture(command->icon(), AdvancedModePicture(true)));
@@ -726,17 +727,43 @@ TEST_F(MainFormTest, NoTwoShortcutsOrMnemonicsAreEqual)
     for (QAction* action : form->actions())
         for (const QKeySequence& key : action->shortcuts())
             add(key, action->objectName());
-    for (QAction* menu : form->menuBar()->actions())
-        add(QKeySequence::mnemonic(menu->text()), menu->text());
-    for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
-        if (button->window() == form.get())
-            add(QKeySequence::mnemonic(button->text()), button->objectName() + " " + button->text());
-    for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
-        for (int i = 0; i < tabs->count(); ++i)
-            add(QKeySequence::mnemonic(tabs->tabText(i)), tabs->tabText(i));
+    // The letters of the texts that show together (a page of the ribbon beside a page of the
+    // navigation and of the workspace) differ from each other and from the commands' keys.
+    EXPECT_EQ(ShownMnemonicClashes(*form).join(u'\n').toStdString(), "");
     // The commands keep the keys of their table.
     EXPECT_EQ(keys.value("Alt+F"), "actToggleFilter");
     EXPECT_EQ(keys.value("Alt+H"), "actHexadecimalAddresses");
+}
+
+// The commands of the window's tool bars are in the Tab chain: some ("Add Module...", "Layers...")
+// are on no menu and have no key of their own.
+TEST_F(MainFormTest, TheToolBarsCommandsAreReachedByTab)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->UpdateActionStates();
+    form->findChild<QTreeView*>("VT")->setFocus();
+    QSet<QWidget*> reached;
+    for (int presses = 0; presses < 300 && !reached.contains(QApplication::focusWidget()); ++presses) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    int buttons = 0;
+    for (const char* name : {"tbProject", "tbActions"}) {
+        auto* bar = form->findChild<QToolBar*>(name);
+        ASSERT_TRUE(bar && bar->isVisible()) << name;
+        for (QAction* command : bar->actions()) {
+            QWidget* button = bar->widgetForAction(command);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(reached.contains(button)) << name << " " << command->text().toStdString();
+        }
+    }
+    EXPECT_GT(buttons, 0);
+    EXPECT_TRUE(reached.contains(form->findChild<QToolBar*>("tbProject")->widgetForAction(form->Action(TCommandId::actAddModule))));
 }
 
 // The project toolbar's drop-downs are actions with menus, so that where the toolbar is too narrow

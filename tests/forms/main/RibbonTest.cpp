@@ -1,5 +1,6 @@
 // The ribbon on a laptop's screen, in the language of the run: what stays on its page and what
-// gives way, and the commands that messages send the user to.
+// gives way, and the commands that messages send the user to; and the letters it answers in every
+// language.
 #include "forms/main/MainFormFixture.h"
 
 #include "forms/config/pages/BlindPage.h"
@@ -8,9 +9,12 @@
 #include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxConfig/DebugSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
+#include "support/ModalWindows.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
+#include "support/TestLanguage.h"
 
 #include "Quorix/Core/Models/Blinds.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
@@ -18,8 +22,10 @@
 #include "Quorix/Translate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -242,4 +248,60 @@ TEST(RibbonBar, GivesWayInItsOneOrder)
     Q_EMIT page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->aboutToShow();
     EXPECT_EQ(page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->actions().count(&scan), 1)
         << "what left stays in reach";
+}
+
+// In every language the ribbon answers the letters of its captions, as the file menu does: on
+// "Home" Quick connect, Disconnect and Connect; on "Tools" Power consumption, whose own shortcut is
+// its letter, and Advanced mode, whose caption keeps a letter when it turns into "Normal mode".
+// No two texts that show at once share a letter, or the key would press neither.
+TEST_F(RibbonTest, TheRibbonAnswersItsLettersInEveryLanguage)
+{
+    AnswerQuestionsYes();
+    QStringList shown;
+    // The connection is made while its wait shows; the other windows only show.
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (dialog.objectName() == "MakingNetworkConnectionDialog")
+            EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    Settings.Debug().SetAllowDebugDialog(true);
+    Settings.SetShowAddressWarning(true);
+    Settings.SetDecimalAddresses(true);
+    TSimulatedTcpBus bus;
+    const QString file = WriteProject("Home.qzp", bus.Port());
+    for (const char* language : {"en", "nl", "fr"}) {
+        SCOPED_TRACE(language);
+        const TInterfaceLanguage texts{QString::fromLatin1(language)};
+        ASSERT_EQ(texts.Error(), "");
+        auto form = MakeForm({"QuorixLink", file});
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(form->findChild<QWidget*>("pnlAddressWarning")->isVisible());
+        // The English menus keep the letters that their texts have always shared.
+        const QStringList clashes = QLatin1String(language) == "en" ? ShownMnemonicClashes(*form) : MnemonicClashes(*form);
+        EXPECT_EQ(clashes.join(u'\n').toStdString(), "");
+        auto& ribbon = *form->findChild<QTabWidget*>("pageControlRibbon");
+        const auto action = [&form](TCommandId id) -> QAction& {
+            form->UpdateActionStates();
+            return *form->Action(id);
+        };
+
+        PressLetterOf(*form, action(TCommandId::actQuickConnect));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+        PressLetterOf(*form, action(TCommandId::actDisconnect));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+        PressLetterOf(*form, action(TCommandId::actConnect));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.contains("ConnectionDialog"); }, 10000));
+
+        ribbon.setCurrentWidget(form->findChild<QWidget*>("tabTools"));
+        PressLetterOf(*form, action(TCommandId::actPowerUsage));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.contains("PowerUsageForm"); }, 10000));
+        for (const bool advanced : {true, false}) {
+            PressLetterOf(*form, action(TCommandId::actAdvancedMode));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Settings.AdvancedMode() == advanced; }, 10000));
+        }
+        shown.clear();
+        form->Project().Close();
+    }
 }

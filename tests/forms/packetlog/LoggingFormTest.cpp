@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -279,6 +280,43 @@ TEST_F(LoggingFormTest, TheFilterHelpShowsWholeOnTheScreen)
     help->close();
 }
 
+// The docked log by keyboard: Tab leaves the rows (their cells do not take it) and reaches the tool
+// bar's commands; the filter help opens from its button and closes with Escape.
+TEST_F(LoggingFormTest, TheLogAndItsFilterHelpAreUsedByKeyboard)
+{
+    Open();
+    Traffic({0x21, 0x22});
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->findChild<QTabWidget*>("tabctrlWorkspace")->setCurrentWidget(Form->findChild<QWidget*>("tabLogging"));
+    auto* rows = Logging->findChild<QTableView*>("VTL");
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Home);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), rows);
+    QSet<QWidget*> reached;
+    for (int presses = 0; presses < 200 && !reached.contains(QApplication::focusWidget()); ++presses) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const char* command : {"actPause", "actClear", "actSaveLog"})
+        EXPECT_TRUE(reached.contains(Logging->findChild<QToolBar*>("tbLogging")->widgetForAction(LogAction(command))))
+            << command;
+    auto* helpButton = Logging->findChild<QPushButton*>("btnFilterHelp");
+    ASSERT_TRUE(reached.contains(helpButton));
+    helpButton->setFocus();
+    QTest::keyClick(helpButton, Qt::Key_Space);
+    QWidget* help = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "LogFilterDialog")
+            help = window;
+    ASSERT_TRUE(help && help->isVisible());
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+}
+
 TEST_F(LoggingFormTest, ARefusedFilterSaysWhyBesideTheRedBox)
 {
     Open();
@@ -460,16 +498,23 @@ TEST_F(LoggingFormTest, MemoryDebuggerOpensModallyForTheSelectedModule)
     ASSERT_TRUE(Form->Action(TCommandId::actMemoryDebugger)->isEnabled());
     QString caption;
     Qt::WindowModality modality = Qt::NonModal;
+    bool leftTheList = false;
     QTimer::singleShot(0, [&] {
         auto* viewer = dynamic_cast<TMemoryDebugDialog*>(Form->findChild<QDialog*>("MemoryDebugDialog"));
         ASSERT_NE(viewer, nullptr);
         caption = viewer->windowTitle();
         modality = viewer->windowModality();
+        // Tab leaves the memory list for the buttons: its cells do not take it.
+        viewer->List().setFocus();
+        QTest::keyClick(&viewer->List(), Qt::Key_Home);
+        QTest::keyClick(&viewer->List(), Qt::Key_Tab);
+        leftTheList = viewer->focusWidget() != &viewer->List();
         viewer->reject();
     });
     Form->Action(TCommandId::actMemoryDebugger)->trigger();
     EXPECT_EQ(caption, "Memory Viewer - " + module->FullCaption());
     EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_TRUE(leftTheList);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 using namespace Quorix;
@@ -207,6 +208,23 @@ TEST_F(LayerWindowsTest, AddingALayerEndsTheEditFirstAndEditsTheNewName)
     newName->setText("Garage");
     QTest::keyClick(newName, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Project.Layers().Layer(4)->Caption() == "Garage"; }, 5000));
+}
+
+// A layer is added by keyboard alone: Tab reaches the tool bar's "Add a new layer" and Space presses it.
+TEST_F(LayerWindowsTest, ALayerIsAddedByKeyboardAlone)
+{
+    TLayerSelectorForm manager(nullptr, Project);
+    manager.show();
+    manager.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+    manager.List().setFocus();
+    QWidget* add = manager.findChild<QToolBar*>()->widgetForAction(manager.findChild<QAction*>("actAddLayer"));
+    for (int presses = 0; presses < 20 && QApplication::focusWidget() != add; ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    const int layers = Project.Layers().Count();
+    QTest::keyClick(add, Qt::Key_Space);
+    EXPECT_EQ(Project.Layers().Count(), layers + 1);
 }
 
 TEST_F(LayerWindowsTest, TheAssignmentDialogPicksOneLayerAndRefusesNone)

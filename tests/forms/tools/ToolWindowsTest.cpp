@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -129,6 +130,27 @@ TEST_F(ToolWindowsTest, DateAndTimeAreBroadcastOnOk)
     EXPECT_EQ(date[0].Data(2), 12);
     EXPECT_EQ(date[0].Data(3) << 8 | date[0].Data(4), 2026);
     EXPECT_EQ(Sent(0, Cmd::DaylightSavingsStatus)[0].Data(1), 1);
+}
+
+// The calendar takes the keys of the day; Enter then also presses "&OK", as in the dialog's other fields.
+TEST_F(ToolWindowsTest, DateAndTimeAreSentByKeyboardAlone)
+{
+    ASSERT_TRUE(Bus.Connect(0));
+    TDateTimeDialog dialog(nullptr, Bus.Installation, false);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* calendar = dialog.findChild<QCalendarWidget*>("calDate");
+    ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    const QDate today = calendar->selectedDate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::Date).empty(); }, 10000));
+    const TPacket date = Sent(0, Cmd::Date)[0];
+    const QDate week = today.addDays(7);
+    EXPECT_EQ(QDate(date.Data(3) << 8 | date.Data(4), date.Data(2), date.Data(1)), week);
 }
 
 TEST_F(ToolWindowsTest, DateAndTimeCancelSendsNothing)
@@ -314,6 +336,21 @@ TEST_F(ToolWindowsTest, ModuleTimeOfAModuleThatIsNotTheMasterClockNeverAsks)
     EXPECT_EQ(CurrentPanel(form)->objectName(), "pnlNoMasterClock");
     ASSERT_TRUE(Flushed());
     EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::ClockRequest), 0);
+}
+
+TEST_F(ToolWindowsTest, ModuleTimeClosesWithEscape)
+{
+    TQuorix offline;
+    auto* clock = offline.Modules().Add(TModuleFactory::CreateModule(TModuleType::KMQ46));
+    auto* form = new TModuleTimeForm(nullptr, offline, *clock);
+    const QPointer<TModuleTimeForm> alive(form);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 10000));
+    // The window goes before its installation in any case.
+    delete alive.data();
 }
 
 TEST_F(ToolWindowsTest, ModuleTimeOfflineAndWithoutAClock)

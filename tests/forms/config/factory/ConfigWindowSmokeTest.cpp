@@ -93,12 +93,19 @@ const TExpectedChange ExpectedChanges[] = {
 };
 
 // Accelerators that the windows' English texts share, as the windows have always had them ("&Close"
-// is every window's own button).
+// is every window's own button, "&Overview" the program windows'), and those of the pages' bar
+// commands, whose captions keep their letters.
 const QStringList EnglishAcceleratorClashes = {
+    QStringLiteral("Alt+C: &Change zone | &Clear"),
+    QStringLiteral("Alt+C: &Change zone | &Close"),
     QStringLiteral("Alt+C: &Clear | &Close"),
+    QStringLiteral("Alt+C: &Close | &Consumption"),
     QStringLiteral("Alt+C: &Close | &Counters"),
     QStringLiteral("Alt+C: &Close | &Counters && alarms"),
+    QStringLiteral("Alt+C: &Close | Edit &color"),
+    QStringLiteral("Alt+C: &Consumption | &Counters && alarms"),
     QStringLiteral("Alt+C: &Counters | &Counters && alarms"),
+    QStringLiteral("Alt+O: &Overview | All &On"),
     QStringLiteral("Alt+R: &Remove | &Rename"),
 };
 

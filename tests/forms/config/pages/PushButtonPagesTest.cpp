@@ -2,6 +2,7 @@
 // windows built from them, through their widgets on modules of the project.
 #include "forms/config/dialogs/ButtonModeDialogs.h"
 #include "forms/config/factory/WindowFactory.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/windows/PushButtonWindows.h"
@@ -26,12 +27,14 @@
 #include "support/WindowLook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +42,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -342,6 +346,48 @@ TEST_F(PushButtonPagesTest, TheRelayWindowShowsItsTitleAndBothColumnsWhole)
     bold.setBold(true);
     EXPECT_GT(window.width(), QFontMetrics(bold).horizontalAdvance(window.windowTitle()) +
                                   2 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+}
+
+// A relay's NO/NC page is set by keyboard alone: the buttons of its bar are in the Tab chain, Space
+// presses them, and Alt with their letters presses them from the list.
+TEST_F(PushButtonPagesTest, TheNoNcButtonsAreReachedByTabAndAnswerTheirLetters)
+{
+    TModule* module = Add(TModuleType::KMQ16);
+    TConfigFormRY_V2 window(nullptr, *module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTreeWidget& list = *Child<QTreeWidget>(window, "VT");
+    const auto focusOn = [&](const QWidget* target) {
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() != target; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    const auto press = [](const QAction& command) {
+        const QKeySequence key = QKeySequence::mnemonic(command.text());
+        ASSERT_FALSE(key.isEmpty());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    };
+    ASSERT_TRUE(focusOn(&list));
+    QTest::keyClick(&list, Qt::Key_Home);
+    QTest::keyClick(&list, Qt::Key_Down);
+    const std::vector<TChannel*> selected = SelectedChannels(list);
+    ASSERT_EQ(selected.size(), 1u);
+    const auto inverted = [](TChannel* channel) { return dynamic_cast<IInverted&>(*channel).GetInverted(); };
+    press(*window.findChild<QAction*>("actNormallyClosed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inverted(selected[0]); }, 5000));
+    press(*window.findChild<QAction*>("actNormallyOpen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inverted(selected[0]); }, 5000));
+    QToolButton* invert = nullptr;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() == window.findChild<QAction*>("actInvert"))
+            invert = button;
+    ASSERT_TRUE(invert && focusOn(invert));
+    QTest::keyClick(invert, Qt::Key_Space);
+    EXPECT_TRUE(inverted(selected[0]));
+    EXPECT_FALSE(inverted(ChannelOfRow(*list.topLevelItem(0))));
 }
 
 TEST_F(PushButtonPagesTest, TheLedFeedbackPageListsButtonsWithAnLedAndResets)

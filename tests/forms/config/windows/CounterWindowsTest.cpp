@@ -445,7 +445,7 @@ TEST_F(CounterWindows, SevenInputCountersShowNamesFromTheirBuildAndKeepTheirOneA
     Input(module, 1).SetCaption("Meter");
     auto window = Open<TConfigFormIN_V2>(module);
     EXPECT_EQ(TabTexts(*window->findChild<QTabWidget*>("PageControl")).mid(0, 4),
-              QStringList({"&General", "Button &mode", "&Counters", "&NO/NC"}));
+              QStringList({"&General", "Button &mode", "Counters", "NO/NC"}));
     QTreeWidget& tree = Tree(*window);
     ASSERT_EQ(tree.topLevelItemCount(), module.CounterChannels().Count());
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
