@@ -4276,17 +4276,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="87"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -5841,99 +5841,99 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="71"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Le canal ne prend pas en charge IEnergyCounterAlarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="85"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="385"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
         <source>Activation level:</source>
         <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="89"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Deactivation level:</source>
         <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
         <source>Counter alarm</source>
         <translation>Alarme de compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="111"/>
         <source>This condition is activated</source>
         <translation>Cette condition est activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="116"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="117"/>
         <source>Alarm channel</source>
         <translation>Canal d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
         <source>Alarm name</source>
         <translation>Nom de l&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="122"/>
         <source>Alarm is using counter channel</source>
         <translation>L&apos;alarme utilise le canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="132"/>
         <source>This condition is deactivated</source>
         <translation>Cette condition est désactivée</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="137"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="138"/>
         <source>Activation delay:</source>
         <translation>Temporisation d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="140"/>
         <source>Deactivation delay:</source>
         <translation>Temporisation de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="265"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="266"/>
         <source>The alarm uses no counter channel</source>
         <translation>L&apos;alarme n&apos;utilise aucun canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="271"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="272"/>
         <source>(same as alarm name)</source>
         <translation>(identique au nom de l&apos;alarme)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="336"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="339"/>
         <source>No more alarms can be added.</source>
         <translation>Impossible d&apos;ajouter d&apos;autres alarmes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="384"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
         <source>Lower level:</source>
         <translation>Niveau bas&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="386"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
         <source>Upper level:</source>
         <translation>Niveau haut&#xa0;:</translation>
     </message>
@@ -15299,7 +15299,7 @@ by all pushbuttons on this module</source>
         <translation type="vanished">Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» compte %d caractères, mais une image mémoire de %d octets en nécessite %d.</translation>
     </message>
@@ -15314,58 +15314,58 @@ by all pushbuttons on this module</source>
         <translation>Le texte «&#xa0;%s&#xa0;» contient «&#xa0;%s&#xa0;» à la position %d, qui n&apos;est pas un des caractères 0-9 et A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
         <source>Invalid memory size %d.</source>
         <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Index mémoire hors limites. Tentative d&apos;accès à la mémoire du module à l&apos;octet %d, alors que seuls %d octets sont disponibles.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>L&apos;image mémoire enregistrée contient %d octets, mais l&apos;image mémoire en compte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Impossible d&apos;écrire %d octets à partir d&apos;un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Impossible de lire %d octets dans un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
         <source>memory</source>
         <translation>mémoire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>snapshot</source>
         <translation>instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
         <source>snapshot verification</source>
         <translation>vérification de l&apos;instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
         <source>Stream write error: %s</source>
         <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -16006,102 +16006,102 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
 <context>
     <name>QxAddModule</name>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="47"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
         <source>Relay modules</source>
         <translation>Modules à relais</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="47"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
         <source>Dimmer modules</source>
         <translation>Modules variateurs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
         <source>Blind modules</source>
         <translation>Modules pour volets</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
         <source>Input modules</source>
         <translation>Modules d&apos;entrées</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
         <source>Heating modules</source>
         <translation>Modules de chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="51"/>
         <source>Configuration</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="91"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="92"/>
         <source>New module</source>
         <translation>Nouveau module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="107"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="108"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="107"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="108"/>
         <source>Description</source>
         <translation>Description</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="148"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="150"/>
         <source>Page 3-4 address:</source>
         <translation>Adresse pages 3-4&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="150"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="151"/>
         <source>Page 5-6 address:</source>
         <translation>Adresse pages 5-6&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="151"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="152"/>
         <source>Page 7-8 address:</source>
         <translation>Adresse pages 7-8&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="152"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="153"/>
         <source>Sensor address:</source>
         <translation>Adresse des capteurs&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="153"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="154"/>
         <source>Alarm address:</source>
         <translation>Adresse des alarmes&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="154"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="155"/>
         <source>Module name:</source>
         <translation>Nom du module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="156"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="157"/>
         <source>Build:</source>
         <translation>Build&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="162"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="163"/>
         <source>Category:</source>
         <translation>Catégorie&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="165"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="166"/>
         <source>Module type:</source>
         <translation>Type de module&#xa0;:</translation>
     </message>
@@ -16446,92 +16446,92 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
 <context>
     <name>QxAddress</name>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="81"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="80"/>
         <location filename="../forms/tools/AddressRules.cpp" line="53"/>
         <source>There are no free addresses left to assign</source>
         <translation>Il ne reste plus d&apos;adresse libre à attribuer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="89"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="88"/>
         <source>Address changed</source>
         <translation>Adresse modifiée</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="92"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="91"/>
         <source>You have just changed the address of a module that does not support dynamic addressing.</source>
         <translation>Vous venez de modifier l&apos;adresse d&apos;un module qui ne prend pas en charge l&apos;adressage dynamique.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="94"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="93"/>
         <source>Please change the address on the hardware before continuing..</source>
         <translation>Modifiez l&apos;adresse sur le module lui-même avant de continuer.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="96"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="95"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="114"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="113"/>
         <source>Write changes</source>
         <translation>Écrire les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="116"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="115"/>
         <source>Automatically select <byte value="xd"/>
 detected modules</source>
         <translation>Sélectionner automatiquement <byte value="xd"/>
 les modules détectés</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="121"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="120"/>
         <source>Address management</source>
         <translation>Gestion des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="179"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="178"/>
         <source>Auto-assi&amp;gn</source>
         <translation>Attri&amp;buer automatiquement</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="184"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="183"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="329"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="331"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="454"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="456"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
         <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
 Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="492"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="496"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="498"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Le nombre maximal d&apos;adresses (253 au total) est atteint. Certains modules n&apos;ont pas reçu d&apos;adresse valide.</translation>
     </message>
@@ -16866,57 +16866,57 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
 <context>
     <name>QxBusError</name>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="43"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="44"/>
         <source>Bus is experiencing difficulties</source>
         <translation>Problèmes sur le bus</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="52"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="55"/>
         <source>The bus is experiencing difficulties</source>
         <translation>Le bus rencontre des problèmes</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="57"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
         <source>Buffer full</source>
         <translation>Tampon plein</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="58"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="61"/>
         <source>The buffer of one or more modules is full. Waiting until the buffers are empty again.</source>
         <translation>Le tampon d&apos;un ou plusieurs modules est plein. Attente que les tampons se vident.</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="63"/>
         <source>(This message disappears automatically. If &quot;buffer full&quot; persists or keeps occurring, please check your installation.)</source>
         <translation>(Ce message disparaît de lui-même. Si «&#xa0;tampon plein&#xa0;» persiste ou revient sans cesse, vérifiez votre installation.)</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="65"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="68"/>
         <source>Bus offline</source>
         <translation>Bus hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="66"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="69"/>
         <source>One or more modules have disconnected temporarily (30s) from the bus. </source>
         <translation>Un ou plusieurs modules se sont déconnectés temporairement (30 s) du bus. </translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="67"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="70"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Il y a probablement un problème sur le bus. </translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="68"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="71"/>
         <source>Please check your installation.</source>
         <translation>Vérifiez votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="73"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="76"/>
         <source>Don&apos;t show this warning again until the next time QuorixLink starts</source>
         <translation>Ne plus afficher cet avertissement jusqu&apos;au prochain démarrage de QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="76"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="79"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
@@ -21511,49 +21511,49 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="108"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
         <source>Select all</source>
         <translation>Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Deselect all</source>
         <translation>Tout désélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="115"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="117"/>
         <source>Show only selected channels</source>
         <translation>Afficher uniquement les canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="133"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="135"/>
         <source>Select a channel to start operating</source>
         <translation>Sélectionnez un canal pour le piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="235"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="277"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="237"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="279"/>
         <source>no channels selected</source>
         <translation>aucun canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
         <source>1 channel selected</source>
         <translation>1 canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="268"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="270"/>
         <source>%d channels selected</source>
         <translation>%d canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
         <source>Pressed+</source>
         <translation>Appuyé+</translation>
     </message>
@@ -23464,24 +23464,24 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="210"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Les modules inactifs ne peuvent pas être synchronisés car ils n&apos;ont pas été détectés lors d&apos;un scan,<byte value="xd"/>
 sont des modules virtuels ou nécessitent une mise à jour du firmware (voir Outils &gt; Mises à jour du firmware).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="256"/>
         <source>Active (%d) (Selected: %d)</source>
         <translation>Actifs (%d) (sélectionnés&#xa0;: %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="258"/>
         <source>Inactive</source>
         <translation>Inactifs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="277"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Choisissez un ou plusieurs modules à synchroniser.</translation>
     </message>
@@ -24045,82 +24045,82 @@ la barre d&apos;outils de la fenêtre principale.</translation>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
         <source>RF Learning Mode</source>
         <translation>Mode apprentissage RF</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="78"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="79"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
         <source>Select the type of remote control that you are using</source>
         <translation>Choisissez le type de télécommande que vous utilisez</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="91"/>
         <source>Remote control with 2 or 4 buttons</source>
         <translation>Télécommande à 2 ou 4 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="92"/>
         <source>2-button transmitter</source>
         <translation>Émetteur à 2 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="93"/>
         <source>4-button transmitter</source>
         <translation>Émetteur à 4 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="104"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Choisissez le nombre de touches de votre télécommande.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="114"/>
         <source>Link your remote control to Quorix</source>
         <translation>Associer votre télécommande à Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
         <source>Select a sequence of channels that will be controlled by the remote control</source>
         <translation>Choisissez une série de canaux que la télécommande commandera</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="139"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Choisissez la série de canaux que votre télécommande commandera&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="149"/>
         <source>Apply your settings</source>
         <translation>Appliquer vos paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="150"/>
         <source>Press any button on your remote control to confirm your settings</source>
         <translation>Appuyez sur une touche de votre télécommande pour confirmer vos paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="159"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -24129,27 +24129,27 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="186"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="189"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="196"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Boutons-poussoirs canaux %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="202"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Boutons-poussoirs canaux %d, %d, %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="257"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="260"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Veuillez patienter pendant le démarrage du mode apprentissage.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="280"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="283"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Mode apprentissage terminé. Si la LED du récepteur a confirmé la télécommande, l&apos;émetteur a été ajouté.</translation>
     </message>

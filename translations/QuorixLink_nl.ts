@@ -4276,17 +4276,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="81"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="86"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="87"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -5841,99 +5841,99 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="71"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Kanaal ondersteunt IEnergyCounterAlarm niet</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="85"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="385"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
         <source>Activation level:</source>
         <translation>Activeringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="89"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Deactivation level:</source>
         <translation>Deactiveringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
         <source>Counter alarm</source>
         <translation>Telleralarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="111"/>
         <source>This condition is activated</source>
         <translation>Deze voorwaarde wordt geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="116"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="117"/>
         <source>Alarm channel</source>
         <translation>Alarmkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
         <source>Alarm name</source>
         <translation>Alarmnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="122"/>
         <source>Alarm is using counter channel</source>
         <translation>Alarm gebruikt tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="132"/>
         <source>This condition is deactivated</source>
         <translation>Deze voorwaarde wordt gedeactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="137"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="138"/>
         <source>Activation delay:</source>
         <translation>Activeringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="140"/>
         <source>Deactivation delay:</source>
         <translation>Deactiveringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="265"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="266"/>
         <source>The alarm uses no counter channel</source>
         <translation>Het alarm gebruikt geen tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="271"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="272"/>
         <source>(same as alarm name)</source>
         <translation>(zelfde als alarmnaam)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="336"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="339"/>
         <source>No more alarms can be added.</source>
         <translation>Er kunnen geen alarmen meer worden toegevoegd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="384"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
         <source>Lower level:</source>
         <translation>Onderste niveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="386"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
         <source>Upper level:</source>
         <translation>Bovenste niveau:</translation>
     </message>
@@ -15299,7 +15299,7 @@ voor alle drukknoppen van deze module</translation>
         <translation type="vanished">De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>De tekst voor &quot;%s&quot; heeft %d tekens, maar een geheugenbeeld van %d bytes heeft er %d nodig.</translation>
     </message>
@@ -15314,58 +15314,58 @@ voor alle drukknoppen van deze module</translation>
         <translation>De tekst voor &quot;%s&quot; bevat &quot;%s&quot; op positie %d; dat is geen van de tekens 0-9 en A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
         <source>Invalid memory size %d.</source>
         <translation>Ongeldige geheugengrootte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Geheugenindex buiten bereik. Er werd geprobeerd het modulegeheugen te benaderen op byte %d, maar er zijn maar %d bytes beschikbaar.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>Het opgeslagen geheugenbeeld bevat %d bytes, maar het geheugenbeeld heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Kan geen %d bytes schrijven uit een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Kan geen %d bytes lezen in een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
         <source>memory</source>
         <translation>geheugen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>snapshot</source>
         <translation>momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
         <source>snapshot verification</source>
         <translation>controle van de momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
         <source>Stream write error: %s</source>
         <translation>Schrijffout in stream: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Leesfout in stream: de geheugengegevens bevatten %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
@@ -16006,102 +16006,102 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
 <context>
     <name>QxAddModule</name>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="47"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
         <source>Relay modules</source>
         <translation>Relaismodules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="47"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
         <source>Dimmer modules</source>
         <translation>Dimmermodules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
         <source>Blind modules</source>
         <translation>Rolluikmodules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="48"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
         <source>Input modules</source>
         <translation>Ingangsmodules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
         <source>Heating modules</source>
         <translation>Verwarmingsmodules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="49"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="50"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="51"/>
         <source>Configuration</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="91"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="92"/>
         <source>New module</source>
         <translation>Nieuwe module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="107"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="108"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="107"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="108"/>
         <source>Description</source>
         <translation>Beschrijving</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="148"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="150"/>
         <source>Page 3-4 address:</source>
         <translation>Adres pagina 3-4:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="150"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="151"/>
         <source>Page 5-6 address:</source>
         <translation>Adres pagina 5-6:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="151"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="152"/>
         <source>Page 7-8 address:</source>
         <translation>Adres pagina 7-8:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="152"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="153"/>
         <source>Sensor address:</source>
         <translation>Sensoradres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="153"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="154"/>
         <source>Alarm address:</source>
         <translation>Alarmadres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="154"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="155"/>
         <source>Module name:</source>
         <translation>Modulenaam:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="156"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="157"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="162"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="163"/>
         <source>Category:</source>
         <translation>Categorie:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="165"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="166"/>
         <source>Module type:</source>
         <translation>Moduletype:</translation>
     </message>
@@ -16446,92 +16446,92 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
 <context>
     <name>QxAddress</name>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="81"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="80"/>
         <location filename="../forms/tools/AddressRules.cpp" line="53"/>
         <source>There are no free addresses left to assign</source>
         <translation>Er zijn geen vrije adressen meer om toe te wijzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="89"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="88"/>
         <source>Address changed</source>
         <translation>Adres gewijzigd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="92"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="91"/>
         <source>You have just changed the address of a module that does not support dynamic addressing.</source>
         <translation>U hebt net het adres gewijzigd van een module die geen dynamische adressering ondersteunt.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="94"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="93"/>
         <source>Please change the address on the hardware before continuing..</source>
         <translation>Wijzig het adres op de module zelf voordat u verdergaat.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="96"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="95"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="114"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="113"/>
         <source>Write changes</source>
         <translation>Wijzigingen wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="116"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="115"/>
         <source>Automatically select <byte value="xd"/>
 detected modules</source>
         <translation>Gedetecteerde modules <byte value="xd"/>
 automatisch selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="121"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="120"/>
         <source>Address management</source>
         <translation>Adresbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="124"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="179"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="178"/>
         <source>Auto-assi&amp;gn</source>
         <translation>Automatisch toe&amp;wijzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="184"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="183"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="329"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="331"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="454"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="456"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
         <translation>Kanalen zonder adres verliezen hun actiekoppelingen: van deze module worden koppelingen verwijderd (aantal: %d).<byte value="xd"/>
 Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="492"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Weet u zeker dat u automatisch een adres wilt toewijzen aan alle modules?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="496"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="498"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Het maximumaantal adressen (253 in totaal) is bereikt. Sommige modules hebben geen geldig adres gekregen.</translation>
     </message>
@@ -16866,57 +16866,57 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxBusError</name>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="43"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="44"/>
         <source>Bus is experiencing difficulties</source>
         <translation>Problemen op de bus</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="52"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="55"/>
         <source>The bus is experiencing difficulties</source>
         <translation>Er zijn problemen op de bus</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="57"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
         <source>Buffer full</source>
         <translation>Buffer vol</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="58"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="61"/>
         <source>The buffer of one or more modules is full. Waiting until the buffers are empty again.</source>
         <translation>De buffer van een of meer modules is vol. Wachten tot de buffers weer leeg zijn.</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="63"/>
         <source>(This message disappears automatically. If &quot;buffer full&quot; persists or keeps occurring, please check your installation.)</source>
         <translation>(Deze melding verdwijnt vanzelf. Blijft &quot;buffer vol&quot; staan of komt het steeds terug, controleer dan uw installatie.)</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="65"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="68"/>
         <source>Bus offline</source>
         <translation>Bus offline</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="66"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="69"/>
         <source>One or more modules have disconnected temporarily (30s) from the bus. </source>
         <translation>Een of meer modules zijn tijdelijk (30 s) van de bus afgekoppeld. </translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="67"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="70"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Er is waarschijnlijk iets mis met de bus. </translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="68"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="71"/>
         <source>Please check your installation.</source>
         <translation>Controleer uw installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="73"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="76"/>
         <source>Don&apos;t show this warning again until the next time QuorixLink starts</source>
         <translation>Deze waarschuwing niet meer tonen tot QuorixLink opnieuw start</translation>
     </message>
     <message>
-        <location filename="../forms/info/BusErrorForm.cpp" line="76"/>
+        <location filename="../forms/info/BusErrorForm.cpp" line="79"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
@@ -21511,49 +21511,49 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="108"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
         <source>Select all</source>
         <translation>Alles selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Deselect all</source>
         <translation>Alles deselecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="115"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="117"/>
         <source>Show only selected channels</source>
         <translation>Alleen geselecteerde kanalen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="133"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="135"/>
         <source>Select a channel to start operating</source>
         <translation>Selecteer een kanaal om het te bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="235"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="277"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="237"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="279"/>
         <source>no channels selected</source>
         <translation>geen kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
         <source>1 channel selected</source>
         <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="268"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="270"/>
         <source>%d channels selected</source>
         <translation>%d kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="390"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
         <source>Pressed+</source>
         <translation>Ingedrukt+</translation>
     </message>
@@ -23464,24 +23464,24 @@ Kies de stand van de draaischakelaars op de module.</translation>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="210"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Inactieve modules kunnen niet gesynchroniseerd worden omdat ze bij een scan niet gedetecteerd zijn,<byte value="xd"/>
 virtuele modules zijn of een firmware-update nodig hebben (zie Extra &gt; Firmware-updates).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="256"/>
         <source>Active (%d) (Selected: %d)</source>
         <translation>Actief (%d) (geselecteerd: %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="258"/>
         <source>Inactive</source>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="277"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Kies een of meer modules om te synchroniseren.</translation>
     </message>
@@ -24045,82 +24045,82 @@ de werkbalk van het hoofdvenster.</translation>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
         <source>RF Learning Mode</source>
         <translation>RF-leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="78"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="79"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
         <source>Select the type of remote control that you are using</source>
         <translation>Kies het type afstandsbediening dat u gebruikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="91"/>
         <source>Remote control with 2 or 4 buttons</source>
         <translation>Afstandsbediening met 2 of 4 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="92"/>
         <source>2-button transmitter</source>
         <translation>Zender met 2 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="93"/>
         <source>4-button transmitter</source>
         <translation>Zender met 4 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="104"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Kies het aantal knoppen op uw afstandsbediening.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="114"/>
         <source>Link your remote control to Quorix</source>
         <translation>Uw afstandsbediening aan Quorix koppelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
         <source>Select a sequence of channels that will be controlled by the remote control</source>
         <translation>Kies een reeks kanalen die de afstandsbediening bedient</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="139"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Kies welke reeks kanalen uw afstandsbediening bedient:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="149"/>
         <source>Apply your settings</source>
         <translation>Uw instellingen toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="150"/>
         <source>Press any button on your remote control to confirm your settings</source>
         <translation>Druk op een knop van uw afstandsbediening om uw instellingen te bevestigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="159"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -24129,27 +24129,27 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="186"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="189"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="196"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Drukknopkanalen %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="202"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Drukknopkanalen %d, %d, %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="257"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="260"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Even geduld, de leermodus wordt gestart.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="280"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="283"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Leermodus beëindigd. Als de led van de ontvanger de afstandsbediening bevestigde, is de zender toegevoegd.</translation>
     </message>
