@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -262,12 +263,17 @@ void FreeEmptyProjectBench(const benchmark::State& state)
 
 // A scan of 0-255 through the main window's command while 255 modules answer, timed from the
 // first to the last frame, with the status requests that the detections queue; the bound is the
-// pacing of that many frames.
+// pacing of that many frames. "late_ms" is how much later than the send delay a frame left after
+// the previous one, on average, and "median_late_ms" the same in the middle frame: a shared
+// machine that stalls the program now and then shows in the average, hardly in the median.
+// Compare runs on a machine that is equally busy (a few spinning loops beside it) and note its
+// load average.
 void BM_ScanThroughMainWindow(benchmark::State& state)
 {
     TMainForm& form = *MainWindowSetup->Form;
     TProject& project = form.Project();
     std::size_t frames = 0;
+    std::vector<double> lateMs;
     double elapsed = 0;
     for (auto _ : state) {
         project.Close();
@@ -290,6 +296,8 @@ void BM_ScanThroughMainWindow(benchmark::State& state)
         const double seconds = double(times.back() - times.front()) / 1e9;
         state.SetIterationTime(seconds);
         frames += times.size();
+        for (std::size_t i = 1; i < times.size(); ++i)
+            lateMs.push_back(double(times[i] - times[i - 1]) / 1e6 - ScanSendDelay);
         elapsed += seconds;
     }
     const double runs = double(state.iterations());
@@ -298,6 +306,10 @@ void BM_ScanThroughMainWindow(benchmark::State& state)
     QuorixBench::SetWork(state, "detected", project.Modules().Count());
     state.counters["bound_s"] = bound;
     state.counters["ratio"] = elapsed / runs / bound;
+    state.counters["late_ms"] = elapsed * 1000.0 / double(lateMs.size()) - ScanSendDelay;
+    const auto middle = lateMs.begin() + std::ptrdiff_t(lateMs.size() / 2);
+    std::ranges::nth_element(lateMs, middle);
+    state.counters["median_late_ms"] = *middle;
 }
 BENCHMARK(BM_ScanThroughMainWindow)
     ->Setup(MakeEmptyProjectBench)

@@ -2,13 +2,13 @@
 
 #include "Quorix/IO/CustomBus.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMetaObject>
+#include <QEvent>
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <limits>
 
 namespace Quorix {
 
@@ -16,6 +16,13 @@ namespace {
 
 // How long the sender thread watches for the end of a UI-thread write before it sleeps.
 constexpr std::chrono::microseconds WriteSpin{50};
+
+// How early a paced write is handed to the UI thread. The sender thread wakes from its pause, and
+// the UI thread from its wait for events, each some tenths of a millisecond after it is woken
+// (more on a busy machine): handed over this much ahead, the write waits out the rest on the UI
+// thread and leaves when it is due instead of that much later, at the cost of the UI thread
+// watching the clock for at most this long per frame.
+constexpr std::chrono::microseconds HandOverLead{500};
 
 } // namespace
 
@@ -71,8 +78,24 @@ void TDispatcher::ClearQueue()
 struct TDispatcherThread::TUiCall
 {
     std::unique_ptr<TDispatchRequest> Request;
+    TTime Due;
+    std::optional<TTime> WriteEnd; // set by the UI thread before Done
     std::atomic<bool> Done = false; // written under FStateLock
     bool Abandoned = false; // set by Stop; both Stop and the call run on the UI thread
+};
+
+class TDispatcherThread::TWriteEvent : public QEvent
+{
+public:
+    explicit TWriteEvent(std::shared_ptr<TUiCall> call) : QEvent(EventType()), Call(std::move(call)) {}
+
+    static QEvent::Type EventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    const std::shared_ptr<TUiCall> Call;
 };
 
 TDispatcherThread::TDispatcherThread(TDispatcher& dispatcher) : FDispatcher(dispatcher) {}
@@ -141,48 +164,50 @@ void TDispatcherThread::Drain()
         const bool more = !FDispatcher.Queue().empty();
         FDispatcher.ReleaseLock();
 
-        const int64_t pre = FRequest->PreDelay();
-        // Before the first write the elapsed time is larger than any delay.
-        const int64_t elapsed = FLastSend ? duration_cast<milliseconds>(steady_clock::now() - *FLastSend).count()
-                                          : std::numeric_limits<int>::max();
-        if (more || elapsed < pre) {
-            const int64_t pause = std::max<int64_t>(FPostDelay, std::min(pre, pre - elapsed));
-            if (pause > 0 && !Pause(pause)) {
-                FRequest.reset();
-                return;
-            }
+        const TTime now = steady_clock::now();
+        // Before the first write nothing holds the request back.
+        TTime due = now;
+        if (FLastSend) {
+            const TTime preDelayEnd = *FLastSend + milliseconds(FRequest->PreDelay());
+            if (more || now < preDelayEnd)
+                due = std::max(now + milliseconds(FPostDelay), preDelayEnd);
+        }
+        if (due - HandOverLead > now && !PauseUntil(due - HandOverLead)) {
+            FRequest.reset();
+            return;
         }
         const int postDelay = FRequest->PostDelay();
-        if (!WriteOnUiThread())
+        if (!WriteOnUiThread(due))
             return;
-        FLastSend = steady_clock::now();
         FPostDelay = postDelay;
     }
 }
 
-bool TDispatcherThread::Pause(int64_t ms)
+bool TDispatcherThread::PauseUntil(TTime until)
 {
-    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    const QDeadlineTimer deadline(until, Qt::PreciseTimer);
     QMutexLocker lock(&FStateLock);
     while (!FStop && !deadline.hasExpired())
         FWake.wait(&FStateLock, deadline);
     return !FStop;
 }
 
-// The UI thread runs the write through a queued call while this thread waits for it, or for
-// Stop: a bus that is closed or destroyed on the UI thread never waits for this thread to
-// finish a call that the UI thread itself would have to run.
-bool TDispatcherThread::WriteOnUiThread()
+// The UI thread runs the write as an event while this thread waits for it, or for Stop: a bus
+// that is closed or destroyed on the UI thread never waits for this thread to finish a call that
+// the UI thread itself would have to run.
+bool TDispatcherThread::WriteOnUiThread(TTime due)
 {
     auto call = std::make_shared<TUiCall>();
     call->Request = std::move(FRequest);
+    call->Due = due;
     {
         QMutexLocker lock(&FStateLock);
         if (FStop)
             return false;
         FPending = call;
     }
-    QMetaObject::invokeMethod(&FDispatcher.Bus(), [this, call] { RunOnUiThread(this, call); }, Qt::QueuedConnection);
+    // Ahead of the other events that wait for the UI thread: the write is due.
+    QCoreApplication::postEvent(this, new TWriteEvent(call), Qt::HighEventPriority);
     // A write takes the UI thread some microseconds: watching for it first spares the thread
     // a sleep and a wake-up per frame when frames go out back to back.
     const auto spinUntil = std::chrono::steady_clock::now() + WriteSpin;
@@ -192,16 +217,31 @@ bool TDispatcherThread::WriteOnUiThread()
     while (!call->Done && !FStop)
         FWake.wait(&FStateLock);
     FPending.reset();
-    return call->Done;
+    if (!call->Done)
+        return false;
+    // A request that wrote nothing, or whose write raised, counts from now.
+    FLastSend = call->WriteEnd.value_or(std::chrono::steady_clock::now());
+    return true;
 }
 
-void TDispatcherThread::RunOnUiThread(TDispatcherThread* thread, const std::shared_ptr<TUiCall>& call)
+bool TDispatcherThread::event(QEvent* event)
 {
-    // Once abandoned, the thread and the bus may be gone: touch neither.
-    if (call->Abandoned)
+    if (event->type() != TWriteEvent::EventType())
+        return QThread::event(event);
+    RunOnUiThread(*static_cast<TWriteEvent*>(event)->Call);
+    return true;
+}
+
+void TDispatcherThread::RunOnUiThread(TUiCall& call)
+{
+    // Once abandoned, the bus may be gone: touch it no more.
+    if (call.Abandoned)
         return;
-    TCustomBus& bus = thread->FDispatcher.Bus();
-    const TDispatchRequest& request = *call->Request;
+    // Handed over ahead of its time: the frame leaves when it is due, never before.
+    while (std::chrono::steady_clock::now() < call.Due) {
+    }
+    TCustomBus& bus = FDispatcher.Bus();
+    const TDispatchRequest& request = *call.Request;
     std::exception_ptr failure;
     // A connection that ended after the request was taken reported its end itself: the request
     // goes unsent and without its callback, like the ones that the end freed from the queue.
@@ -209,16 +249,17 @@ void TDispatcherThread::RunOnUiThread(TDispatcherThread* thread, const std::shar
     try {
         if (!ended) {
             bus.SendBlocking(request.Packet());
-            if (!call->Abandoned && request.Callback())
+            call.WriteEnd = std::chrono::steady_clock::now();
+            if (!call.Abandoned && request.Callback())
                 request.Callback()(&bus, request.Packet());
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!call->Abandoned) {
-        QMutexLocker lock(&thread->FStateLock);
-        call->Done = true;
-        thread->FWake.wakeAll();
+    if (!call.Abandoned) {
+        QMutexLocker lock(&FStateLock);
+        call.Done = true;
+        FWake.wakeAll();
     }
     // The sender thread goes on with the queue; the failure goes to the UI thread's error
     // handling (the application's event notification hook).

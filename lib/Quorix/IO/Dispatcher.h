@@ -68,7 +68,8 @@ private:
     std::unique_ptr<TDispatcherThread> FProcessor;
 };
 
-// The sender thread of a dispatcher.
+// The sender thread of a dispatcher. The thread object itself lives on the UI thread, which runs
+// the writes handed to it as events of this object.
 class TDispatcherThread : public QThread
 {
 public:
@@ -88,22 +89,27 @@ public:
 
 protected:
     void run() override;
+    bool event(QEvent* event) override;
 
 private:
+    using TTime = std::chrono::steady_clock::time_point;
     struct TUiCall;
+    class TWriteEvent;
 
     bool Stopping() const;
     void Drain();
-    // Sleeps ms milliseconds; false when the thread was told to stop meanwhile.
-    bool Pause(int64_t ms);
-    // Has the UI thread write the request and run its callback; false when told to stop.
-    bool WriteOnUiThread();
-    static void RunOnUiThread(TDispatcherThread* thread, const std::shared_ptr<TUiCall>& call);
+    // Sleeps until the given time; false when the thread was told to stop meanwhile.
+    bool PauseUntil(TTime until);
+    // Has the UI thread write the request, not before due, and run its callback; false when told
+    // to stop.
+    bool WriteOnUiThread(TTime due);
+    void RunOnUiThread(TUiCall& call);
 
     std::unique_ptr<TDispatchRequest> FRequest;
     TDispatcher& FDispatcher;
     int FPostDelay = 0;
-    std::optional<std::chrono::steady_clock::time_point> FLastSend;
+    // The end of the previous write, as the UI thread saw it.
+    std::optional<TTime> FLastSend;
 
     // FStateLock guards the flags below; FWake wakes the thread for a request, a stop or the
     // end of a UI-thread write.

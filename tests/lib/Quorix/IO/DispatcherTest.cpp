@@ -111,6 +111,49 @@ TEST_F(SenderPacing, PostDelayHoldsBackTheNextFrameOnlyWhileItsPreDelayRuns)
     EXPECT_LT(Ms(at[3] - queued), Late);
 }
 
+// Checked to the nanosecond and with short delays, so that a frame handed to the UI thread ahead
+// of time shows as early: first frames queued all at once (while the first frame is written),
+// then frames queued one by one as the previous one is written, as a scan does.
+TEST_F(SenderPacing, NoFrameLeavesBeforeItsDelays)
+{
+    struct TDelays
+    {
+        int Pre;
+        int Post;
+    };
+    constexpr TDelays First{0, 8};
+    constexpr TDelays Together[] = {{5, 0}, {3, 9}, {0, 0}, {7, 0}, {5, 4}, {1, 0}, {6, 6}, {2, 0}, {5, 0}};
+    constexpr std::size_t Chained = 20;
+    constexpr int ChainedPre = 4;
+
+    bus.OnSend = [&](TCustomBus*, const TPacket&) {
+        sent.push_back(TClock::now());
+        if (sent.size() == 1)
+            for (const TDelays& d : Together)
+                bus.Send(Relay, nullptr, d.Pre, d.Post);
+    };
+    bus.Send(Relay, nullptr, First.Pre, First.Post);
+    constexpr std::size_t Queued = 1 + std::size(Together);
+    ASSERT_EQ(Written(Queued).size(), Queued);
+    // A post-delay counts for the next frame when that one was taken with others behind it.
+    for (std::size_t i = 1; i < Queued; ++i) {
+        const int post = i == 1 ? First.Post : Together[i - 2].Post;
+        const int least = i + 1 < Queued ? std::max(Together[i - 1].Pre, post) : Together[i - 1].Pre;
+        EXPECT_GE(sent[i] - sent[i - 1], milliseconds(least)) << "frame " << i;
+    }
+
+    std::function<void()> sendNext = [&] {
+        bus.Send(Relay, [&](TCustomBus*, const TPacket&) {
+            if (sent.size() < Queued + Chained)
+                sendNext();
+        }, ChainedPre, 0);
+    };
+    sendNext();
+    ASSERT_EQ(Written(Queued + Chained).size(), Queued + Chained);
+    for (std::size_t i = Queued; i < sent.size(); ++i)
+        EXPECT_GE(sent[i] - sent[i - 1], milliseconds(ChainedPre)) << "frame " << i;
+}
+
 TEST(Dispatcher, CallbackRunsOnceOnTheUiThreadAfterOnSend)
 {
     TLoopBus bus;
