@@ -141,16 +141,13 @@ void TDispatcherThread::Drain()
         const bool more = !FDispatcher.Queue().empty();
         FDispatcher.ReleaseLock();
 
-        const int64_t pre = FRequest->PreDelay();
         // Before the first write the elapsed time is larger than any delay.
         const int64_t elapsed = FLastSend ? duration_cast<milliseconds>(steady_clock::now() - *FLastSend).count()
                                           : std::numeric_limits<int>::max();
-        if (more || elapsed < pre) {
-            const int64_t pause = std::max<int64_t>(FPostDelay, std::min(pre, pre - elapsed));
-            if (pause > 0 && !Pause(pause)) {
-                FRequest.reset();
-                return;
-            }
+        const int64_t pause = PauseBeforeWrite(elapsed, FRequest->PreDelay(), FPostDelay, more);
+        if (pause > 0 && !Pause(pause)) {
+            FRequest.reset();
+            return;
         }
         const int postDelay = FRequest->PostDelay();
         if (!WriteOnUiThread())
@@ -158,6 +155,13 @@ void TDispatcherThread::Drain()
         FLastSend = steady_clock::now();
         FPostDelay = postDelay;
     }
+}
+
+int64_t TDispatcherThread::PauseBeforeWrite(int64_t elapsed, int64_t preDelay, int64_t postDelay, bool more)
+{
+    if (!more && elapsed >= preDelay)
+        return 0;
+    return std::max<int64_t>({postDelay, std::min(preDelay, preDelay - elapsed), 0});
 }
 
 bool TDispatcherThread::Pause(int64_t ms)

@@ -86,6 +86,12 @@ public:
 
     TDispatcher& Dispatcher() const { return FDispatcher; }
 
+    // How long the thread sleeps before it writes a request with the given pre-delay that it took
+    // `elapsed` ms after the end of the previous write (far more than any delay before the first
+    // write), postDelay being the previous request's post-delay and `more` telling whether other
+    // requests wait behind this one; 0 for no sleep.
+    static int64_t PauseBeforeWrite(int64_t elapsed, int64_t preDelay, int64_t postDelay, bool more);
+
 protected:
     void run() override;
 
