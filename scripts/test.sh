@@ -41,7 +41,9 @@ cmake -S . -B build/asan -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DCM
 phase configure
 cmake --build build/asan -j "$jobs"
 phase build
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
+# The time limit catches a test that hangs: on a loaded machine with two cores the longest tests
+# (every configuration window in a language, the main window's benchmarks) take near five minutes.
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
 phase ctest
 
 if command -v clang++ >/dev/null 2>&1; then

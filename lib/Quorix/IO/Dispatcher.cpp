@@ -165,13 +165,7 @@ void TDispatcherThread::Drain()
         FDispatcher.ReleaseLock();
 
         const TTime now = steady_clock::now();
-        // Before the first write nothing holds the request back.
-        TTime due = now;
-        if (FLastSend) {
-            const TTime preDelayEnd = *FLastSend + milliseconds(FRequest->PreDelay());
-            if (more || now < preDelayEnd)
-                due = std::max(now + milliseconds(FPostDelay), preDelayEnd);
-        }
+        const TTime due = WriteDue(now, FLastSend, milliseconds(FRequest->PreDelay()), milliseconds(FPostDelay), more);
         if (due - HandOverLead > now && !PauseUntil(due - HandOverLead)) {
             FRequest.reset();
             return;
@@ -181,6 +175,19 @@ void TDispatcherThread::Drain()
             return;
         FPostDelay = postDelay;
     }
+}
+
+TDispatcherThread::TTime TDispatcherThread::WriteDue(TTime now, std::optional<TTime> lastSend,
+                                                    std::chrono::milliseconds preDelay,
+                                                    std::chrono::milliseconds postDelay, bool more)
+{
+    // Before the first write nothing holds the request back.
+    if (!lastSend)
+        return now;
+    const TTime preDelayEnd = *lastSend + preDelay;
+    if (!more && now >= preDelayEnd)
+        return now;
+    return std::max(now + postDelay, preDelayEnd);
 }
 
 bool TDispatcherThread::PauseUntil(TTime until)

@@ -87,12 +87,19 @@ public:
 
     TDispatcher& Dispatcher() const { return FDispatcher; }
 
+    using TTime = std::chrono::steady_clock::time_point;
+
+    // When a request taken at `now` is written: its pre-delay after the end of the previous write
+    // (lastSend; none before the bus's first write), and no sooner than the previous request's
+    // post-delay from now when other requests wait behind it or its pre-delay has not passed.
+    static TTime WriteDue(TTime now, std::optional<TTime> lastSend, std::chrono::milliseconds preDelay,
+                          std::chrono::milliseconds postDelay, bool more);
+
 protected:
     void run() override;
     bool event(QEvent* event) override;
 
 private:
-    using TTime = std::chrono::steady_clock::time_point;
     struct TUiCall;
     class TWriteEvent;
 

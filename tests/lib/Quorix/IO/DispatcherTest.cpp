@@ -7,6 +7,7 @@
 #include "support/PtyPeer.h"
 #include "support/UiThread.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,11 @@ int64_t Ms(TClock::duration d)
     return duration_cast<milliseconds>(d).count();
 }
 
-// Pacing measured at the moment each frame is written (its OnSend, on the UI thread), with the
-// delays shortened; the far end of a pseudo-terminal takes the frames.
+// Pacing measured at the moment each frame is written (its OnSend, on the UI thread); the far
+// end of a pseudo-terminal takes the frames. A loaded machine only makes frames later, so the
+// tests check the least gaps, which the sender measures from the end of the previous write, and
+// show that a frame leaves at once by making the delay it must not wait an hour. How long each
+// pause is comes from the rule's own test below.
 class SenderPacing : public ::testing::Test
 {
 protected:
@@ -48,16 +52,12 @@ protected:
     // The write times of the first `frames` frames, once they have all been written.
     std::vector<TClock::time_point> Written(std::size_t frames)
     {
-        EXPECT_TRUE(WaitUntil([&] { return sent.size() >= frames; }, 5000));
-        EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= frames * FrameSize; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return sent.size() >= frames; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= frames * FrameSize; }, 10000));
         return sent;
     }
 
-    // How late a frame that is due may be written on a loaded machine: the sender thread and the
-    // UI thread both have to be scheduled. The delays of each test are chosen so that every
-    // mistake it looks for makes a frame later still, or earlier than its lower bound (which is
-    // exact: the sender measures from the end of the previous write).
-    static constexpr int64_t Late = 150;
+    static constexpr int OneHour = 3'600'000;
 
     TPtyPeer peer;
     TSerialBus bus;
@@ -70,45 +70,72 @@ TEST_F(SenderPacing, FramesQueuedTogetherLeaveTheSendDelayApartAndTheFirstAtOnce
 {
     constexpr int SendDelay = 250;
     bus.SetSendDelay(SendDelay);
-    const auto start = TClock::now();
-    for (int i = 0; i < 3; ++i)
+    // The bus's first write leaves at once, whatever its pre-delay.
+    bus.Send(Relay, nullptr, OneHour, 0);
+    for (int i = 0; i < 2; ++i)
         bus.Send(Relay);
     const auto at = Written(3);
     ASSERT_EQ(at.size(), 3u);
-    EXPECT_LT(Ms(at[0] - start), Late);
-    for (std::size_t i = 1; i < 3; ++i) {
+    for (std::size_t i = 1; i < 3; ++i)
         EXPECT_GE(Ms(at[i] - at[i - 1]), SendDelay) << i;
-        EXPECT_LT(Ms(at[i] - at[i - 1]), SendDelay + Late) << i;
-    }
     EXPECT_EQ(peer.Received().size(), 3u * FrameSize);
 }
 
-TEST_F(SenderPacing, PostDelayHoldsBackTheNextFrameOnlyWhileItsPreDelayRuns)
+TEST_F(SenderPacing, APostDelayHoldsBackTheNextFrameWhileOthersWaitButNotAFrameQueuedAlone)
 {
-    constexpr int PreDelay = 200;
     constexpr int PostDelay = 400;
+    bus.Send(Relay, nullptr, 0, PostDelay);
+    bus.Send(Relay, nullptr, 0, 0);
+    bus.Send(Relay, nullptr, 0, 0);
+    auto at = Written(3);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_GE(Ms(at[1] - at[0]), PostDelay);
 
-    // Queued right after the first write, well within the pre-delay: it waits the whole
-    // post-delay once it is taken.
-    bus.Send(Relay, nullptr, PreDelay, PostDelay);
-    Written(1);
-    auto queued = TClock::now();
-    bus.Send(Relay, nullptr, PreDelay, 0);
-    auto at = Written(2);
-    ASSERT_EQ(at.size(), 2u);
-    ASSERT_LT(Ms(queued - at[0]), PreDelay);
-    EXPECT_GE(Ms(at[1] - queued), PostDelay);
-    EXPECT_LT(Ms(at[1] - queued), PostDelay + Late);
+    // Queued once the previous frame is written, with its pre-delay passed (it has none) and
+    // nothing behind it.
+    bus.Send(Relay, nullptr, 0, OneHour);
+    Written(4);
+    bus.Send(Relay, nullptr, 0, 0);
+    EXPECT_EQ(Written(5).size(), 5u);
+}
 
-    // Queued after the pre-delay has passed, with nothing else waiting: it leaves at once.
-    bus.Send(Relay, nullptr, PreDelay, PostDelay);
-    Written(3);
-    RunEventLoop(PreDelay + Late);
-    queued = TClock::now();
-    bus.Send(Relay, nullptr, PreDelay, 0);
-    at = Written(4);
-    ASSERT_EQ(at.size(), 4u);
-    EXPECT_LT(Ms(at[3] - queued), Late);
+// The pause before a write, in ms: frames queued together leave the pre-delay apart, counted from
+// the end of the previous write, and the first at once; a post-delay lengthens the pause only for
+// a frame taken while others wait behind it or before its pre-delay has passed, and the time
+// already elapsed does not shorten it.
+TEST(Dispatcher, ThePauseBeforeAWriteFollowsThePreAndPostDelays)
+{
+    constexpr int64_t First = -1; // before the bus's first write
+    const struct
+    {
+        int64_t elapsedUs; // since the end of the previous write
+        int pre, post;
+        bool more;
+        int64_t pauseUs;
+    } cases[] = {
+        {First, 50, 0, true, 0},
+        {First, 50, 500, false, 0},
+        {0, 50, 0, true, 50'000},
+        {20'000, 50, 0, false, 30'000},
+        {20'400, 50, 0, false, 29'600}, // counted finer than a millisecond
+        {49'999, 50, 0, false, 1},
+        {2'000'000, 50, 0, false, 0},
+        {2'000'000, 50, 0, true, 0},
+        {10'000, 50, 500, false, 500'000},
+        {100'000, 200, 500, false, 500'000},
+        {1'000'000, 50, 500, false, 0},
+        {1'000'000, 50, 500, true, 500'000},
+        {10'000, 400, 200, false, 390'000},
+        {0, 0, 0, true, 0},
+    };
+    const TClock::time_point now = TClock::now();
+    for (const auto& c : cases) {
+        const auto last = c.elapsedUs == First ? std::nullopt
+                                               : std::optional(now - microseconds(c.elapsedUs));
+        const auto due = TDispatcherThread::WriteDue(now, last, milliseconds(c.pre), milliseconds(c.post), c.more);
+        EXPECT_EQ(duration_cast<microseconds>(due - now).count(), c.pauseUs)
+            << c.elapsedUs << " us after, pre " << c.pre << ", post " << c.post << ", more " << c.more;
+    }
 }
 
 // Checked to the nanosecond and with short delays, so that a frame handed to the UI thread ahead
@@ -177,19 +204,26 @@ TEST(Dispatcher, ClearQueueDuringAPauseFreesTheQueuedButWritesTheTakenRequest)
 {
     TLoopBus bus;
     bus.Open();
-    bus.SetSendDelay(100);
-    int callbacks = 0;
-    for (uint8_t address : {0x01, 0x02, 0x03})
-        bus.Send(Frame(TPriority::yqHigh, address, {0x02}), [&](TCustomBus*, const TPacket&) { ++callbacks; });
-    // The first leaves at once; the second is taken and waits out the send delay.
-    ASSERT_TRUE(WaitUntil([&] { return bus.Written.size() == 1 && QueuedCount(bus) == 1; }, 1000));
+    std::vector<uint8_t> called;
+    const auto callback = [&](TCustomBus*, const TPacket& p) { called.push_back(p.Address()); };
+    bus.Send(Frame(TPriority::yqHigh, 0x01, {0x02}), callback, 0, 0);
+    bus.Send(Frame(TPriority::yqHigh, 0x02, {0x02}), callback, 500, 0);
+    bus.Send(Frame(TPriority::yqHigh, 0x03, {0x02}), callback, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !bus.Written.empty(); }, 10000));
+    // The second is taken and waits out its pre-delay; its write needs the UI thread, which runs
+    // no events until the queue is cleared.
+    const QDeadlineTimer deadline(10000);
+    while (QueuedCount(bus) == 2 && !deadline.hasExpired())
+        std::this_thread::yield();
+    ASSERT_EQ(bus.Written.size(), 1u);
+    ASSERT_EQ(QueuedCount(bus), 1);
     bus.Dispatcher().ClearQueue();
     EXPECT_EQ(QueuedCount(bus), 0);
-    ASSERT_TRUE(WaitUntil([&] { return bus.Written.size() == 2; }, 1000));
-    RunEventLoop(150);
-    ASSERT_EQ(bus.Written.size(), 2u);
-    EXPECT_EQ(bus.Written[1].Address(), 0x02);
-    EXPECT_EQ(callbacks, 2);
+    // A frame queued now follows the taken one; the freed one would come before it.
+    bus.Send(Frame(TPriority::yqHigh, 0x04, {0x02}), callback, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return called.size() >= 3; }, 10000));
+    EXPECT_EQ(called, (std::vector<uint8_t>{0x01, 0x02, 0x04}));
+    EXPECT_EQ(bus.Written.size(), 3u);
 }
 
 TEST(Dispatcher, FailedWritesReachTheUiThreadAndTheQueueIsStillServed)

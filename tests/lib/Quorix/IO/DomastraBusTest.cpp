@@ -211,7 +211,7 @@ TEST_F(DomastraBusTest, TooManyConnectionsEndsTheSession)
         EXPECT_EQ(log, expected) << established;
         EXPECT_FALSE(bus->Connected());
         EXPECT_FALSE(bus->IsConnecting());
-        EXPECT_FALSE(server.ClientOpen());
+        EXPECT_TRUE(WaitUntil([&] { return !server.ClientOpen(); }, 10000));
     }
 }
 
@@ -242,8 +242,8 @@ TEST_F(DomastraBusTest, CutsMessagesHoweverTheyArrive)
 
     // A whole message of an unknown type: one byte goes, the rest is looked at again.
     server.Write(Message(99));
-    RunEventLoop(50);
-    EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 7);
+    EXPECT_TRUE(WaitUntil([&] { return bus->ReceiveBuffer().FillCount() == 7; }, 10000))
+        << bus->ReceiveBuffer().FillCount();
     EXPECT_EQ(log, QStringList({"connect", "ioready"}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(DomastraBusTest, RefusalsLeaveTheBusDisconnected)
         EXPECT_EQ(log, c.expected) << c.login.toHex().toStdString() << " " << c.relay.toHex().toStdString();
         EXPECT_FALSE(bus->Connected());
         EXPECT_FALSE(bus->IsConnecting());
-        EXPECT_FALSE(server.ClientOpen());
+        EXPECT_TRUE(WaitUntil([&] { return !server.ClientOpen(); }, 10000));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Quorix;
@@ -35,6 +36,8 @@ public:
     {
         Send(*BuildPacket(TPriority::yqLow, MainAddress(), {0xE5}));
         AskedAt = Clock.elapsed();
+        if (OnAsked)
+            OnAsked();
     }
 
     void Detect() { TranslatePacket(Frame(TPriority::yqLow, MainAddress(), {0xFF, uint8_t(TypeId()), 0, 0, 0, 0, 0, 0})); }
@@ -42,6 +45,7 @@ public:
     static inline QElapsedTimer Clock;
     qint64 AskedAt = -1;
     bool Fail = false;
+    std::function<void()> OnAsked;
 };
 
 class RequestStatusThread : public ::testing::Test
@@ -111,13 +115,16 @@ TEST_F(RequestStatusThread, WaitsForTheBus)
 
 TEST_F(RequestStatusThread, ClearingTheQueueEndsTheRequests)
 {
-    Thread().SetInterval(300);
-    for (uint8_t address : {0x21, 0x22, 0x23})
-        Quorix.ThreadedRequestModuleStatus(Add(address, true));
+    Thread().SetInterval(5);
+    TSensorModel* first = Add(0x21, true);
+    for (TSensorModel* module : {first, Add(0x22, true), Add(0x23, true)})
+        Quorix.ThreadedRequestModuleStatus(module);
+    // Cleared once the first module was asked, before the next turn.
+    first->OnAsked = [&] { Quorix.ClearRequestStatusQueue(); };
+    // A module queued afterwards is the next one asked; the cleared ones would come before it.
     Online.Written(2);
-    Quorix.ClearRequestStatusQueue();
-    RunEventLoop(400);
-    EXPECT_EQ(Online.Bus->Written.size(), 2u);
+    Quorix.ThreadedRequestModuleStatus(Add(0x24, true));
+    EXPECT_EQ(Online.Written(4), (QStringList{"FB 21: FA FF", "FB 21: E5", "FB 24: FA FF", "FB 24: E5"}));
 }
 
 TEST_F(RequestStatusThread, AnUndetectedModuleGoesRoundTheQueueUntilItIsDetected)
