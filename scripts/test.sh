@@ -43,7 +43,9 @@ cmake --build build/asan -j "$jobs"
 phase build
 # The time limit catches a test that hangs: on a loaded machine with two cores the longest tests
 # (every configuration window in a language, the main window's benchmarks) take near five minutes.
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
+# The tests spend about a quarter of their time waiting (for the bus, the event loop, a child
+# process): half as many again as there are cores keep the cores busy.
+ctest --test-dir build/asan --output-on-failure -j "$((jobs * 3 / 2))" --timeout 900
 phase ctest
 
 if command -v clang++ >/dev/null 2>&1; then
@@ -52,18 +54,36 @@ if command -v clang++ >/dev/null 2>&1; then
     -DCMAKE_CXX_COMPILER=clang++ -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_relay_messages fuzz_filter_parser \
     fuzz_project_reader fuzz_sensor_file fuzz_palette_file
-  mkdir -p build/fuzz/corpus build/fuzz/relay_corpus build/fuzz/filter_corpus build/fuzz/project_corpus \
-    build/fuzz/sensor_corpus build/fuzz/palette_corpus
-  build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=15 -rss_limit_mb=2048 -max_len=4096
-  build/fuzz/tests/fuzz/fuzz_relay_messages build/fuzz/relay_corpus -max_total_time=10 -rss_limit_mb=2048 \
-    -max_len=4096 -dict=tests/fuzz/RelayMessages.dict
-  build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=15 -rss_limit_mb=2048 \
-    -max_len=4096 -dict=tests/fuzz/FilterParser.dict
-  build/fuzz/tests/fuzz/fuzz_project_reader build/fuzz/project_corpus tests/fuzz/ProjectSeeds -max_total_time=15 \
-    -rss_limit_mb=2048 -max_len=16384 -dict=tests/fuzz/ProjectReader.dict
-  build/fuzz/tests/fuzz/fuzz_sensor_file build/fuzz/sensor_corpus -max_total_time=10 -rss_limit_mb=2048 \
-    -max_len=2048 -dict=tests/fuzz/SensorFile.dict
-  build/fuzz/tests/fuzz/fuzz_palette_file build/fuzz/palette_corpus -max_total_time=10 -rss_limit_mb=2048 \
-    -max_len=2048 -dict=tests/fuzz/PaletteFile.dict
+  # The fuzzers run side by side, one per core; a failing one's output is shown whole.
+  fuzz() {
+    local name=$1 corpus=$2
+    shift 2
+    mkdir -p "build/fuzz/$corpus"
+    "build/fuzz/tests/fuzz/$name" "build/fuzz/$corpus" -rss_limit_mb=2048 "$@" >"build/fuzz/$name.log" 2>&1 ||
+      { cat "build/fuzz/$name.log"; return 1; }
+  }
+  fuzzers=(
+    "fuzz_packet_parser corpus -max_total_time=15 -max_len=4096"
+    "fuzz_relay_messages relay_corpus -max_total_time=10 -max_len=4096 -dict=tests/fuzz/RelayMessages.dict"
+    "fuzz_filter_parser filter_corpus -max_total_time=15 -max_len=4096 -dict=tests/fuzz/FilterParser.dict"
+    "fuzz_project_reader project_corpus tests/fuzz/ProjectSeeds -max_total_time=15 -max_len=16384 -dict=tests/fuzz/ProjectReader.dict"
+    "fuzz_sensor_file sensor_corpus -max_total_time=10 -max_len=2048 -dict=tests/fuzz/SensorFile.dict"
+    "fuzz_palette_file palette_corpus -max_total_time=10 -max_len=2048 -dict=tests/fuzz/PaletteFile.dict"
+  )
+  running=()
+  failed=0
+  for args in "${fuzzers[@]}"; do
+    # shellcheck disable=SC2086 # each entry is a list of words
+    fuzz $args &
+    running+=($!)
+    if ((${#running[@]} >= jobs)); then
+      wait "${running[0]}" || failed=1
+      running=("${running[@]:1}")
+    fi
+  done
+  for pid in "${running[@]}"; do
+    wait "$pid" || failed=1
+  done
+  ((failed == 0))
   phase fuzz
 fi
