@@ -114,9 +114,8 @@ std::unique_ptr<TSimulatedModule> SimulatedModuleOf(const TInstalledModule& m, s
 // derives from them whenever it saves, so that looking at an untouched module changes nothing.
 void SetUpAsInstalled(Quorix::TModule& module)
 {
-    // The OLED panel shows its sensor pages while it shows a sensor (its own one by default).
     if (auto* panel = dynamic_cast<Quorix::TOledGlassPanel*>(&module))
-        panel->SetShowSensorPages(panel->GetLocalSensorIsVisible() || panel->GetRemoteSensors().Count() > 0);
+        panel->DeriveShowSensorPages();
 }
 
 // The library's model of the module with its factory settings and caption, as it lies in the

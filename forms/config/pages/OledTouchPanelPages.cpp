@@ -332,8 +332,7 @@ void TOledTouchPanelFrame::Load()
 void TOledTouchPanelFrame::Save()
 {
     TBoundPart::Save();
-    TOledGlassPanel& panel = *FPanel;
-    panel.SetShowSensorPages(!(panel.GetRemoteSensors().Count() == 0 && !panel.GetLocalSensorIsVisible()));
+    FPanel->DeriveShowSensorPages();
 }
 
 bool TOledTouchPanelFrame::GetIsValid()

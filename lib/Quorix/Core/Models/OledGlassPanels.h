@@ -53,6 +53,8 @@ public:
     void SetShowClockPage(bool value) { FShowClockPage = value; }
     bool ShowSensorPages() const { return FShowSensorPages; }
     void SetShowSensorPages(bool value) { FShowSensorPages = value; }
+    // The sensor pages show while the panel shows a sensor, its own or one from the bus.
+    void DeriveShowSensorPages() { FShowSensorPages = GetLocalSensorIsVisible() || GetRemoteSensors().Count() > 0; }
     bool ShowAnalogSensorPages() const { return FShowAnalogSensorPages; }
     void SetShowAnalogSensorPages(bool value) { FShowAnalogSensorPages = value; }
     bool GroupScroll() const { return FGroupScroll; }
