@@ -15,10 +15,10 @@ inline void RemoveLayer(TQuorix& installation, int index)
 {
     TLayer* layer = installation.Layers().Layer(index);
     for (TModule* module : installation.Modules()) {
-        const int layer = module->Layer() == index ? 0 : module->Layer() > index ? module->Layer() - 1 : module->Layer();
-        if (layer == module->Layer())
+        const int moved = module->Layer() == index ? 0 : module->Layer() > index ? module->Layer() - 1 : module->Layer();
+        if (moved == module->Layer())
             continue;
-        module->SetLayer(layer);
+        module->SetLayer(moved);
         module->Serialize();
     }
     installation.Layers().Remove(layer);
