@@ -144,7 +144,9 @@ bool TProject::CreateNew()
 {
     if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
         return false;
+    const QString name = FName;
     Reset();
+    FName = name;
     FActive = Save(false);
     if (FActive) {
         RestartLog();

@@ -78,7 +78,8 @@ public:
     // project is left reset and inactive either way. A file with modules this version cannot show
     // opens after an information box that says so.
     bool Open();
-    // Creates the folder of FileName when needed, resets and saves the empty project.
+    // Creates the folder of FileName when needed, resets and saves the empty project. The name
+    // given before stays: a new project is saved with the name its creator chose.
     bool CreateNew();
     // The project file's bytes; the current state becomes the reference copy.
     QByteArray ExportStream();

@@ -125,6 +125,8 @@ void TMainForm::AddModule()
     module->FactoryDefaults();
     module->SetCaption(dialog.ModuleName());
     module->Addresses().CopyFrom(*dialog.ModuleAddresses());
+    // The name belongs in the module's image, which is what a save keeps and a write sends.
+    module->Serialize();
     TModule* added = FProject->Modules().Add(std::move(module));
     FTreeModel->AddModule(added);
     ApplyTreeFilter();

@@ -110,7 +110,10 @@ void TMainForm::AssignLayers()
     }
     if (!FSelection.Module())
         return;
-    TLayerAssignmentForm dialog(this, layers);
+    // The layer manager stays on top of this window: while it is open the dialog goes over it, or
+    // it would open hidden beneath the manager and leave both windows blocked.
+    QWidget* owner = FLayerManager && FLayerManager->isVisible() ? static_cast<QWidget*>(FLayerManager) : this;
+    TLayerAssignmentForm dialog(owner, layers);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetLayer(FSelection.Module()->Layer());
     if (ExecDialog(dialog) != QDialog::Accepted)

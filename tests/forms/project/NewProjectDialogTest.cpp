@@ -140,6 +140,7 @@ TEST_F(NewProjectDialogTest, CreatesConnectsScansReadsEveryModuleAndTheSavedProj
     reopened.SetFileName(file);
     ASSERT_TRUE(reopened.Open());
     ExpectReadFromTheBus(reopened);
+    EXPECT_EQ(reopened.Name(), "Villa.qzp") << "the name the wizard gave";
 }
 
 TEST_F(NewProjectDialogTest, WorkOfflineGoesStraightToReadyAndBackReturnsToTheConnectPage)
@@ -172,6 +173,11 @@ TEST_F(NewProjectDialogTest, WorkOfflineGoesStraightToReadyAndBackReturnsToTheCo
     EXPECT_EQ(Messages, QStringList{"Are you sure you want to close this wizard?"});
     EXPECT_TRUE(form->Project().Active());
     EXPECT_EQ(form->Project().FileName(), Path("Offline.qzp"));
+    // The file the wizard created has the project's name before any later save.
+    TProject created;
+    created.SetFileName(Path("Offline.qzp"));
+    ASSERT_TRUE(created.Open());
+    EXPECT_EQ(created.Name(), "Offline.qzp");
 }
 
 TEST_F(NewProjectDialogTest, TheNameIsCheckedAndAnExistingFileIsOverwrittenOnlyWhenConfirmed)

@@ -9,6 +9,7 @@
 #include "app/QxProj/Project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -190,4 +192,41 @@ TEST_F(ProjectWindowsCommandsTest, ChangeLayerWithoutLayersOffersTheManagerFirst
     ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
     EXPECT_FALSE(manager.isVisible());
     EXPECT_EQ(Messages.size(), 1);
+}
+
+// The layer manager stays on top of the main window: "Change layer..." opens its dialog over the
+// manager, where it is seen, and both windows answer again once it closes.
+TEST_F(ProjectWindowsCommandsTest, WithTheLayerManagerOpenChangeLayerOpensOverIt)
+{
+    auto form = OpenForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TLayerSelectorForm manager(form.get(), form->Project());
+    form->SetLayerManager(&manager);
+    ASSERT_TRUE(Run(*form, TCommandId::actEditLayers));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    SelectModules(*form, {0});
+    bool shown = false;
+    WhenShown<TLayerAssignmentForm>([&](TLayerAssignmentForm& dialog) {
+        shown = true;
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        EXPECT_EQ(dialog.parentWidget(), &manager);
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), manager.windowHandle()) << "kept above the manager";
+        dialog.SetLayer(2);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x10)->Layer(), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(manager.isVisible());
+
+    // With the manager closed, the dialog opens over the main window.
+    manager.hide();
+    WhenShown<TLayerAssignmentForm>([&](TLayerAssignmentForm& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), form.get());
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
 }

@@ -9,15 +9,17 @@ namespace Quorix {
 
 // Removes the installation's layer at the index (ERangeError outside the list). Every module
 // keeps its own layer: modules on the removed one move to the first layer, modules on later ones
-// move up one with their layer.
+// move up one with their layer. A module whose layer changes is serialised, since its image holds
+// the layer too.
 inline void RemoveLayer(TQuorix& installation, int index)
 {
     TLayer* layer = installation.Layers().Layer(index);
     for (TModule* module : installation.Modules()) {
-        if (module->Layer() == index)
-            module->SetLayer(0);
-        else if (module->Layer() > index)
-            module->SetLayer(module->Layer() - 1);
+        const int moved = module->Layer() == index ? 0 : module->Layer() > index ? module->Layer() - 1 : module->Layer();
+        if (moved == module->Layer())
+            continue;
+        module->SetLayer(moved);
+        module->Serialize();
     }
     installation.Layers().Remove(layer);
 }
