@@ -22496,7 +22496,7 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation>Impossible de créer un fichier de journal des paquets dans «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectNumbers.cpp" line="30"/>
+        <location filename="../app/QxProj/ProjectNumbers.cpp" line="43"/>
         <source>&apos;%s&apos; is not a valid boolean value</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur booléenne valide</translation>
     </message>
@@ -22520,17 +22520,22 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation>Un module de type %s à l&apos;adresse %s a une image mémoire endommagée. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="154"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="165"/>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Un module de type %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="170"/>
+        <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
+        <translation>Un module de type %s a le numéro de série %s, qui n&apos;est pas un nombre hexadécimal de 0 à FFFF.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
         <source>A module of type %s is on layer %d, but the project has %d layers.</source>
         <translation>Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="234"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>

@@ -22496,7 +22496,7 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation>Er kon geen pakketlogbestand worden aangemaakt in &quot;%s&quot;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectNumbers.cpp" line="30"/>
+        <location filename="../app/QxProj/ProjectNumbers.cpp" line="43"/>
         <source>&apos;%s&apos; is not a valid boolean value</source>
         <translation>&apos;%s&apos; is geen geldige booleaanse waarde</translation>
     </message>
@@ -22520,17 +22520,22 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation>Een module van type %s op adres %s heeft een beschadigd geheugenbeeld. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="154"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="165"/>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Een module van type %s heeft build %s; dat is geen firmwarebuild.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="170"/>
+        <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
+        <translation>Een module van type %s heeft serienummer %s; dat is geen hexadecimaal getal van 0 tot FFFF.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
         <source>A module of type %s is on layer %d, but the project has %d layers.</source>
         <translation>Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="234"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>

@@ -17,6 +17,19 @@ int ReadDecimal(const QString& text)
     return value;
 }
 
+std::optional<int> ReadHexadecimal(const QString& text, int defaultValue)
+{
+    if (text.isEmpty())
+        return defaultValue;
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ')
+        ++blanks;
+    int value = 0;
+    if (!TryStrToInt(u'$' + text.mid(blanks), value))
+        return std::nullopt;
+    return value;
+}
+
 bool ReadBooleanText(const QString& text, bool defaultValue)
 {
     if (text.isEmpty())

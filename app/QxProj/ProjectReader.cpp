@@ -17,8 +17,8 @@
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
 #include "Quorix/Utils/Ciphers.h"
-#include "Quorix/Utils/Text.h"
 
+#include <optional>
 #include <vector>
 
 namespace Quorix {
@@ -133,6 +133,15 @@ void ReadMemoryImage(TProject& project, TModule& module, const TXmlElement& elem
     }
 }
 
+// A hexadecimal attribute of 16 bits; an absent or empty one gives the current value.
+std::optional<int> ReadHexWord(const QString& text, int current)
+{
+    const std::optional<int> value = ReadHexadecimal(text, current);
+    if (value && (*value < 0 || *value > 0xFFFF))
+        return std::nullopt;
+    return value;
+}
+
 // A new model for the element, or nullptr for a type the program does not know or has no model for.
 std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& element)
 {
@@ -149,12 +158,19 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
     remark.replace(u'\n', QStringLiteral("\r\n"));
     module->SetRemark(remark);
     ReadAddresses(*module, element.Attribute(u"address"));
-    const int build = ParseHexDef(element.Attribute(u"build"), module->Build());
-    if (build < 0 || build > 0xFFFF)
+    // An older file without the attribute keeps the model's value; text that is not a 16-bit
+    // number would read the image with another build's layout, or name another module on the bus.
+    const std::optional<int> build = ReadHexWord(element.Attribute(u"build"), module->Build());
+    if (!build)
         throw Exception(Format(Tr("QxProj", "A module of type %s has the build %s, which is not a firmware build."),
                                {QString(ModuleTypeInfo(typeId).Name), QuotedPiece(element.Attribute(u"build"))}));
-    module->SetBuild(build);
-    module->SetSerial(ParseHexDef(element.Attribute(u"serial"), module->Serial()));
+    module->SetBuild(*build);
+    const std::optional<int> serial = ReadHexWord(element.Attribute(u"serial"), module->Serial());
+    if (!serial)
+        throw Exception(Format(Tr("QxProj", "A module of type %s has the serial number %s, which is not a hexadecimal "
+                                            "number from 0 to FFFF."),
+                               {QString(ModuleTypeInfo(typeId).Name), QuotedPiece(element.Attribute(u"serial"))}));
+    module->SetSerial(*serial);
     module->SetWriteProtected(ReadDecimal(element.Attribute(u"locked")) == 1);
     if (element.HasAttribute(u"terminator"))
         module->SetTerminatorStatus(ReadDecimal(element.Attribute(u"terminator")) == 1);

@@ -16,7 +16,41 @@ using namespace QuorixTest;
 
 namespace {
 
-// A bare client of the simulated bus: writes frames, collects the frames that come back.
+// A bare client of the simulated bus: writes frames, collects the frames that come to it.
+class TBareClient
+{
+public:
+    explicit TBareClient(quint16 port)
+    {
+        QObject::connect(&FSocket, &QIODevice::readyRead, [this] {
+            const QByteArray bytes = FSocket.readAll();
+            FParser.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
+            while (const auto p = FParser.Next())
+                Heard.push_back(*p);
+        });
+        FSocket.connectToHost(QHostAddress::LocalHost, port);
+    }
+
+    void Write(const TPacket& frame) { FSocket.write(reinterpret_cast<const char*>(frame.Raw().data()), frame.Size()); }
+    void Leave() { FSocket.disconnectFromHost(); }
+    // The data bytes of the frames heard, once count have come and nothing more followed.
+    std::vector<std::vector<uint8_t>> Data(std::size_t count)
+    {
+        WaitUntil([&] { return Heard.size() >= count; }, 2000);
+        RunEventLoop(20); // nothing more arrives
+        std::vector<std::vector<uint8_t>> data;
+        for (const TPacket& p : Heard)
+            data.push_back({p.Raw().begin() + 4, p.Raw().begin() + 4 + p.DataSize()});
+        return data;
+    }
+
+    std::vector<TPacket> Heard;
+
+private:
+    QTcpSocket FSocket;
+    TPacketParser FParser;
+};
+
 class SimulatedBus : public ::testing::Test
 {
 protected:
@@ -25,33 +59,20 @@ protected:
         ASSERT_TRUE(Bus.IsListening());
         Bus.Add({TModuleType::KMQ08, 0x20, 0x0102, 0x1234, 0x01, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
         Bus.Add({TModuleType::KMQ22, 0x21, 0x0A0B, 0x0736, 0x00, {}});
-        Client.connectToHost(QHostAddress::LocalHost, Bus.Port());
         ASSERT_TRUE(WaitUntil([&] { return Bus.ClientConnected(); }, 2000));
-        QObject::connect(&Client, &QIODevice::readyRead, [this] {
-            const QByteArray bytes = Client.readAll();
-            Parser.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
-            while (const auto p = Parser.Next())
-                Answers.push_back(*p);
-        });
     }
 
     // Writes the frame and waits for count answers; their data bytes.
     std::vector<std::vector<uint8_t>> Ask(const TPacket& request, std::size_t count)
     {
-        Answers.clear();
-        Client.write(reinterpret_cast<const char*>(request.Raw().data()), request.Size());
-        WaitUntil([&] { return Answers.size() >= count; }, 2000);
-        RunEventLoop(20); // nothing more arrives
-        std::vector<std::vector<uint8_t>> data;
-        for (const TPacket& p : Answers)
-            data.push_back({p.Raw().begin() + 4, p.Raw().begin() + 4 + p.DataSize()});
-        return data;
+        Client.Heard.clear();
+        Client.Write(request);
+        return Client.Data(count);
     }
 
     TSimulatedTcpBus Bus;
-    QTcpSocket Client;
-    TPacketParser Parser;
-    std::vector<TPacket> Answers;
+    TBareClient Client{Bus.Port()};
+    std::vector<TPacket>& Answers = Client.Heard;
 };
 
 } // namespace
@@ -95,8 +116,7 @@ TEST_F(SimulatedBus, DropsAndDelaysAnswers)
     Bus.Faults().DropIf = nullptr;
     Bus.SetAnswerDelay(30);
     Answers.clear();
-    const TPacket request = Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00});
-    Client.write(reinterpret_cast<const char*>(request.Raw().data()), request.Size());
+    Client.Write(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}));
     RunEventLoop(10);
     EXPECT_TRUE(Answers.empty());
     EXPECT_TRUE(WaitUntil([&] { return Answers.size() == 1; }, 2000));
@@ -155,4 +175,34 @@ TEST_F(SimulatedBus, AnswersCanBeAdjustedBeforeTheyGoOut)
     };
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 2),
               (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03"), Bytes("65")}));
+}
+
+// Two programs on the bus at once, as an installer may run them: each is served, each hears the
+// frames of the other and every answer of the modules, none hears its own frame back; one that
+// leaves takes nothing from the other.
+TEST_F(SimulatedBus, ServesEveryClientAsABusDoes)
+{
+    TBareClient second(Bus.Port());
+    ASSERT_TRUE(WaitUntil([&] { return Bus.ClientCount() == 2; }, 2000));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03")}));
+    EXPECT_EQ(second.Data(2), (std::vector<std::vector<uint8_t>>{Bytes("FD 00 02"), Bytes("FE 00 02 03")}));
+
+    Client.Heard.clear();
+    second.Heard.clear();
+    second.Write(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x03}));
+    EXPECT_EQ(second.Data(1), (std::vector<std::vector<uint8_t>>{Bytes("FE 00 03 04")}));
+    EXPECT_EQ(Client.Data(2), (std::vector<std::vector<uint8_t>>{Bytes("FD 00 03"), Bytes("FE 00 03 04")}));
+    // What the modules send unasked reaches both.
+    Client.Heard.clear();
+    second.Heard.clear();
+    Bus.Send({Frame(TPriority::yqLow, 0x21, {0xD7})});
+    EXPECT_EQ(Client.Data(1), (std::vector<std::vector<uint8_t>>{Bytes("D7")}));
+    EXPECT_EQ(second.Data(1), (std::vector<std::vector<uint8_t>>{Bytes("D7")}));
+
+    second.Leave();
+    ASSERT_TRUE(WaitUntil([&] { return Bus.ClientCount() == 1; }, 2000));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x04}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 04 05")}));
+    EXPECT_EQ(Bus.Requests().size(), 3u);
 }

@@ -182,7 +182,7 @@ TServer::TServer(quint16 port) : FBus(port)
             // It answers its status with the program bits its memory holds.
             const std::vector<int32_t> status = model->ProgramStatusAddresses();
             module->ProgramStatusAddress = status.empty() ? -1 : status.front();
-            FBus.Add(std::move(module));
+            FBootloaders.Add(FBus.Add(std::move(module)));
         }
 }
 

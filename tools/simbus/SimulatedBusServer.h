@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SimulatedBootloader.h"
 #include "support/SimulatedTcpBus.h"
 
 #include <QString>
@@ -24,7 +25,9 @@ struct TOptions
 // anything else.
 std::optional<TOptions> ParseArguments(const QStringList& arguments, QString& error);
 
-// A simulated installation (a few modules of every family) behind a loopback TCP server.
+// A simulated installation (a few modules of every family) behind a loopback TCP server, for as
+// many programs at once as connect to it. Each module has its bootloader, so that it restarts when
+// asked.
 class TServer
 {
 public:
@@ -44,6 +47,7 @@ public:
 
 private:
     QuorixTest::TSimulatedTcpBus FBus;
+    QuorixTest::TSimulatedBootloaders FBootloaders{FBus};
 };
 
 } // namespace QuorixSimulatedBus

@@ -267,6 +267,42 @@ TEST_F(ProjectFileTest, OlderFormsAreRead)
     EXPECT_EQ(read.Modules().Item(0)->Memory().Serialize(), relay.Memory().Serialize());
 }
 
+// Builds and serial numbers that are not damaged: hexadecimal digits in either case, after blanks
+// as the decimal attributes allow them; an empty text keeps the model's own, as an absent one does.
+TEST_F(ProjectFileTest, BuildsAndSerialNumbersInEveryUndamagedFormAreRead)
+{
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    const QString valid = QString::fromUtf8(Project.ExportStream());
+    const std::unique_ptr<TModule> own = TModuleFactory::CreateModule(TModuleType::KMQ16);
+    struct TCase
+    {
+        const char* Build;
+        const char* Serial;
+        int ReadBuild;
+        int ReadSerial;
+    };
+    const std::vector<TCase> cases{
+        {"1409", "a0b1", 0x1409, 0xA0B1},
+        {"  1409", " 0000A0b1", 0x1409, 0xA0B1},
+        {"", "", own->Build(), own->Serial()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Build) + "/" + c.Serial);
+        QString xml = valid;
+        xml.replace(QStringLiteral("build=\"1409\""), QStringLiteral("build=\"%1\"").arg(QString::fromLatin1(c.Build)));
+        xml.replace(QStringLiteral("serial=\"1021\""), QStringLiteral("serial=\"%1\"").arg(QString::fromLatin1(c.Serial)));
+        ASSERT_NE(xml, valid);
+        WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+        TProject read;
+        read.SetFileName(Project.FileName());
+        ASSERT_TRUE(read.Open());
+        ASSERT_EQ(read.Modules().Count(), 1);
+        EXPECT_EQ(read.Modules().Item(0)->Build(), c.ReadBuild);
+        EXPECT_EQ(read.Modules().Item(0)->Serial(), c.ReadSerial);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    }
+}
+
 TEST_F(ProjectFileTest, AMissingFileOpensNothing)
 {
     Project.SetFileName(Path(QStringLiteral("Missing.qzp")));
@@ -275,8 +311,9 @@ TEST_F(ProjectFileTest, AMissingFileOpensNothing)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
-// A newer version's modules: 21 modules became 20 on the next save.
-TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndBadBuildsKeepTheModelsOwn)
+// A newer version's modules: 21 modules became 20 on the next save. An older file's module without
+// a build takes the model's own.
+TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndAModuleWithoutABuildTakesTheModelsOwn)
 {
     AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
     const int build = Project.Modules().Item(0)->Build();
@@ -289,9 +326,9 @@ TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndBadBuildsKeepThe
     // Indented as the writer indents, so that the element written back is the same text.
     unknown.replace(QStringLiteral("<Caption>"), QStringLiteral("<Future level=\"2\">\n        <Part>a &amp; b</Part>\n"
                                                                 "        <Part></Part>\n      </Future>\n      <Caption>"));
-    QString badBuild = module;
-    badBuild.replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"zz\""));
-    xml.replace(start, end - start, unknown + badBuild);
+    QString noBuild = module;
+    noBuild.remove(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\" ")));
+    xml.replace(start, end - start, unknown + noBuild);
     WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
 
     for (int round = 0; round < 2; ++round) {
@@ -340,6 +377,13 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         const char* Message; // empty: the information box of a file that is not XML
     };
     const auto replaced = [&](const QString& from, const QString& to) { return QString(valid).replace(from, to); };
+    // Every module's attribute with the text.
+    const auto withAttribute = [&](const QString& name, const QString& text) {
+        return QString(valid).replace(QRegularExpression(u' ' + name + QStringLiteral("=\"[0-9A-F]+\"")),
+                                      QStringLiteral(" %1=\"%2\"").arg(name, text));
+    };
+    const auto withBuild = [&](const QString& text) { return withAttribute(QStringLiteral("build"), text); };
+    const auto withSerial = [&](const QString& text) { return withAttribute(QStringLiteral("serial"), text); };
     // The glass panel's elements come before the edge-lit panel's.
     const auto insertedBeforeFirst = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.indexOf(at), what); };
     const auto insertedBeforeLast = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.lastIndexOf(at), what); };
@@ -354,8 +398,14 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
         {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
-        {"build beyond 16 bits", QString(valid).replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"12345\"")),
-         "not a firmware build"},
+        {"build beyond 16 bits", withBuild(QStringLiteral("12345")), "not a firmware build"},
+        // Read as no number, the current build gave the image another build's layout.
+        {"build not a number", withBuild(QStringLiteral("ZZ")), "A module of type KMQ16 has the build ZZ, which is not a firmware build."},
+        {"build with a blank after it", withBuild(QStringLiteral("1409 ")), "has the build 1409 , which"},
+        {"build with a sign", withBuild(QStringLiteral("-1")), "has the build -1, which"},
+        {"serial not a number", withSerial(QStringLiteral("ZZ")),
+         "A module of type KMQ16 has the serial number ZZ, which is not a hexadecimal number from 0 to FFFF."},
+        {"serial beyond 16 bits", withSerial(QStringLiteral("12345")), "has the serial number 12345, which"},
         {"memory too short", replaced(memory, memory.left(10)), "damaged memory image. The memory text has 10 characters"},
         {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
         {"calibration out of range", replaced(QStringLiteral("Index=\"0\">5<"), QStringLiteral("Index=\"0\">70000<")), "out of range"},

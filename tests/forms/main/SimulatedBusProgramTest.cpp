@@ -9,6 +9,7 @@
 #include "Quorix/Firmware/History.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
+#include "support/ModalWindows.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/UiThread.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -38,6 +40,28 @@ namespace {
 
 class SimulatedBusProgram : public TMainFormFixture
 {
+protected:
+    // The main window over the project of the server's installation, connected to it, with every
+    // module detected by a scan.
+    void OpenScanned(QuorixSimulatedBus::TServer& server, std::unique_ptr<TMainForm>& form)
+    {
+        ASSERT_TRUE(server.IsListening());
+        QString error;
+        const QString file = Path("Simulated.qzp");
+        ASSERT_TRUE(server.WriteProject(file, error)) << error.toStdString();
+        form = MakeForm({"QuorixLink", file});
+        TProject& project = form->Project();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
+        ASSERT_TRUE(WaitUntil([&] { return project.Online(); }, 20000));
+        project.BusWrapper().Bus()->SetSendDelay(0);
+        ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return std::all_of(project.Modules().begin(), project.Modules().end(),
+                                   [](const TModule* module) { return module->Detected(); });
+            },
+            30000));
+    }
 };
 
 // The bytes in which the model's image and the simulated module's memory differ, the first few.
@@ -229,22 +253,9 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
 TEST_F(SimulatedBusProgram, AfterAScanAndAReadLookingAtEveryModuleChangesNothing)
 {
     QuorixSimulatedBus::TServer server(0);
-    ASSERT_TRUE(server.IsListening());
-    QString error;
-    const QString file = Path("Simulated.qzp");
-    ASSERT_TRUE(server.WriteProject(file, error)) << error.toStdString();
-    auto form = MakeForm({"QuorixLink", file});
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenScanned(server, form));
     TProject& project = form->Project();
-    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
-    ASSERT_TRUE(WaitUntil([&] { return project.Online(); }, 20000));
-    project.BusWrapper().Bus()->SetSendDelay(0);
-    ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return std::all_of(project.Modules().begin(), project.Modules().end(),
-                               [](const TModule* module) { return module->Detected(); });
-        },
-        30000));
     for (TModule* module : project.Modules()) {
         SCOPED_TRACE(module->Caption().toStdString());
         form->SelectModuleNode(module);
@@ -292,3 +303,29 @@ TEST_F(SimulatedBusProgram, AfterAScanAndAReadLookingAtEveryModuleChangesNothing
     project.Close();
 }
 
+// Every module of the simulated installation restarts from the main window as a module does, and
+// confirms it: the window says nothing.
+TEST_F(SimulatedBusProgram, RestartModuleIsConfirmedByEveryModule)
+{
+    QuorixSimulatedBus::TServer server(0);
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenScanned(server, form));
+    TProject& project = form->Project();
+    for (TModule* module : project.Modules()) {
+        SCOPED_TRACE(module->Caption().toStdString());
+        form->SelectModuleNode(module);
+        // Asked to leave its bootloader only once it reported that it entered it.
+        const int exits = server.Bus().RequestCount(Cmd::ExitBootloader);
+        QStringList shown;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            shown << dialog.objectName();
+            EXPECT_TRUE(RunUntilClosed(dialog));
+        });
+        ASSERT_TRUE(Trigger(*form, TCommandId::actRestartModule));
+        SetDialogAnswerer({});
+        EXPECT_EQ(shown, QStringList{"RestartingModuleDialog"});
+        EXPECT_GT(server.Bus().RequestCount(Cmd::ExitBootloader), exits);
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    project.Close();
+}

@@ -223,3 +223,18 @@ TEST_P(MemoryOverTcp, AWholeWriteCutOffByALostPeerEndsWithTheBusAndLeavesTheRest
     for (const uint8_t command : {Cmd::WriteMemoryBlock, Cmd::WriteMemory, Cmd::ReadMemory})
         EXPECT_EQ(Bus.Simulated.RequestCount(command), 0) << int(command);
 }
+
+// A second program that connects to the same bus leaves the first served: the second finds the
+// module, and the first still reads it whole.
+TEST_P(MemoryOverTcp, ASecondProgramOnTheBusLeavesTheFirstServed)
+{
+    TQuorix second;
+    ASSERT_TRUE(OpenSimulatedBus(second, SimulatedTcpClient(static_cast<TSimulatedTcpBus&>(Bus.Simulated).Port()), 0));
+    second.Scan(TcpModuleAddress, TcpModuleAddress);
+    ASSERT_TRUE(WaitUntil([&] { return second.Modules().Count() == 1 && second.Modules().Item(0)->Detected(); }, 5000));
+    Read();
+    EXPECT_EQ(Completed, 1);
+    EXPECT_EQ(TimedOut, 0);
+    EXPECT_EQ(Image(), Simulated->Memory);
+    EXPECT_TRUE(Bus.Installation.Online());
+}
