@@ -306,6 +306,9 @@ void BM_ScanThroughMainWindow(benchmark::State& state)
     QuorixBench::SetWork(state, "detected", project.Modules().Count());
     state.counters["bound_s"] = bound;
     state.counters["ratio"] = elapsed / runs / bound;
+    // The lateness is that of the gaps between frames: without two frames there is none to tell.
+    if (lateMs.empty())
+        return;
     state.counters["late_ms"] = elapsed * 1000.0 / double(lateMs.size()) - ScanSendDelay;
     const auto middle = lateMs.begin() + std::ptrdiff_t(lateMs.size() / 2);
     std::ranges::nth_element(lateMs, middle);

@@ -6,7 +6,8 @@
 #   quorix_add_gtest_suites(<target> [SERIAL <glob>...] [LONG <glob>...] [ENVIRONMENT <var=value>...])
 #
 # Suites whose name matches a SERIAL glob run alone (RUN_SERIAL), for tests that measure time; a
-# LONG suite has a process of its own and starts early, so that it is not left running alone at the end.
+# LONG suite has a process of its own, starts early, so that it is not left running alone at the end,
+# and has the long tests' time limit (QUORIX_LONG_TEST_TIMEOUT).
 function(quorix_add_gtest_suites target)
   cmake_parse_arguments(ARG "" "" "SERIAL;LONG;ENVIRONMENT" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -17,6 +18,7 @@ function(quorix_add_gtest_suites target)
       -D "OUTPUT_FILE=${list_file}"
       -D "SERIAL=${ARG_SERIAL}"
       -D "LONG=${ARG_LONG}"
+      -D "LONG_TIMEOUT=${QUORIX_LONG_TEST_TIMEOUT}"
       -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
       -P "${PROJECT_SOURCE_DIR}/cmake/GTestSuitesList.cmake"
     BYPRODUCTS "${list_file}"

@@ -2,7 +2,7 @@
 # OUTPUT_FILE. A sanitized test program takes about a second to start, longer than most suites take
 # to run, so up to SUITES_PER_TEST neighbouring suites share one process; the test's name joins their
 # names, so `ctest -R <suite>` still finds each. A suite matching a SERIAL glob runs alone (RUN_SERIAL),
-# one matching a LONG glob has a process of its own and starts early.
+# one matching a LONG glob has a process of its own, starts early and has the time limit LONG_TIMEOUT.
 # The project's policies: a quoted "SERIAL" in if() is the word, not the variable of that name.
 cmake_minimum_required(VERSION 3.25)
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -28,7 +28,7 @@ function(add_suites_test suites kind)
   if(kind STREQUAL "SERIAL")
     string(APPEND props " RUN_SERIAL TRUE")
   elseif(kind STREQUAL "LONG")
-    string(APPEND props " COST 500")
+    string(APPEND props " COST 500 TIMEOUT ${LONG_TIMEOUT}")
   endif()
   if(props)
     string(APPEND content "set_tests_properties([=[${TEST_TARGET}:${name}]=] PROPERTIES${props})\n")

@@ -41,11 +41,13 @@ cmake -S . -B build/asan -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DCM
 phase configure
 cmake --build build/asan -j "$jobs"
 phase build
-# The time limit catches a test that hangs: on a loaded machine with two cores the longest tests
-# (every configuration window in a language, the main window's benchmarks) take near five minutes.
+# The time limit catches a test that hangs: five minutes, ample on a loaded machine with two cores,
+# where most tests take well under two. The few long tests (the windows in each language, every
+# configuration window, the benchmarks' smoke runs) take near five minutes there and have a limit of
+# their own (QUORIX_LONG_TEST_TIMEOUT in CMakeLists.txt), which wins over this one.
 # The tests spend about a quarter of their time waiting (for the bus, the event loop, a child
 # process): half as many again as there are cores keep the cores busy.
-ctest --test-dir build/asan --output-on-failure -j "$((jobs * 3 / 2))" --timeout 900
+ctest --test-dir build/asan --output-on-failure -j "$((jobs * 3 / 2))" --timeout 300
 phase ctest
 
 if command -v clang++ >/dev/null 2>&1; then

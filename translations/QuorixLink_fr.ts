@@ -4665,12 +4665,12 @@ by all pushbuttons on this module</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="346"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur les compteurs d&apos;énergie, mais aucun compteur d&apos;énergie n&apos;est défini. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="350"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
@@ -16574,7 +16574,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
 <context>
     <name>QxApp</name>
     <message>
-        <location filename="../app/QxApp/ActionGuide.cpp" line="86"/>
+        <location filename="../app/QxApp/ActionGuide.cpp" line="84"/>
         <source>Failed to open information for this action.</source>
         <translation>Impossible d&apos;ouvrir les informations sur cette action.</translation>
     </message>
@@ -19482,7 +19482,7 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Aucune adresse https de la page de téléchargement n&apos;est définie. Indiquez-la dans %s, sous la clé «&#xa0;DownloadPage&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="723"/>
+        <location filename="../forms/main/DownloadPage.cpp" line="23"/>
         <source>The download page %s could not be opened.</source>
         <translation>Impossible d&apos;ouvrir la page de téléchargement %s.</translation>
     </message>
@@ -19519,22 +19519,22 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
         <source>Failed to open project</source>
         <translation>Impossible d&apos;ouvrir le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19673,7 +19673,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
@@ -19709,8 +19709,8 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
@@ -20132,55 +20132,60 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="327"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="386"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="460"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>&amp;Normal mode</source>
         <translation>Mode &amp;normal</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <source>The file %s was not found in the folder %s.</source>
+        <translation>Le fichier %s est introuvable dans le dossier %s.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
@@ -20188,7 +20193,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="465"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20197,7 +20202,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="474"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
@@ -20206,13 +20211,12 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
         <translation type="vanished">Mode normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found.</source>
-        <translation>Le fichier %s est introuvable.</translation>
+        <translation type="vanished">Le fichier %s est introuvable.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="181"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Corrigez d&apos;abord les avertissements du projet avant de synchroniser.</translation>
     </message>
@@ -20555,27 +20559,27 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <translation>Enregistrer un vidage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="137"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>La bibliothèque de firmwares n&apos;est pas encore chargée. Réessayez dans un instant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut s&apos;écarter de 60 secondes au plus de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="199"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="205"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="243"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="242"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans&#xa0;: %s. Ces modules restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser.</translation>
     </message>
@@ -20711,22 +20715,27 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Fer&amp;mer</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="20"/>
         <source>QuorixLink is out of date</source>
         <translation>QuorixLink n&apos;est pas à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="21"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="22"/>
         <source>Your version of QuorixLink is out of date</source>
         <translation>Votre version de QuorixLink n&apos;est pas à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="22"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="23"/>
         <source>Some of the modules in your project are not yet supported by this version of QuorixLink. You will not be able to synchronize these modules.</source>
         <translation>Certains modules de votre projet ne sont pas encore pris en charge par cette version de QuorixLink. Vous ne pourrez pas synchroniser ces modules.</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="29"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="32"/>
+        <source>Download the latest version online</source>
+        <translation>Télécharger la dernière version en ligne</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="40"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>

@@ -4665,12 +4665,12 @@ alle drukknoppen van deze module</translation>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="346"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de energietellers, maar er zijn geen energietellers ingesteld. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="350"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de temperatuursensor, maar de pagina van de temperatuursensor is verborgen. Wilt u de startpagina terugzetten?</translation>
     </message>
@@ -16574,7 +16574,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxApp</name>
     <message>
-        <location filename="../app/QxApp/ActionGuide.cpp" line="86"/>
+        <location filename="../app/QxApp/ActionGuide.cpp" line="84"/>
         <source>Failed to open information for this action.</source>
         <translation>Kan de informatie over deze actie niet openen.</translation>
     </message>
@@ -19482,7 +19482,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Er is geen https-adres van de downloadpagina ingesteld. Stel het in als &quot;DownloadPage&quot; in %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="723"/>
+        <location filename="../forms/main/DownloadPage.cpp" line="23"/>
         <source>The download page %s could not be opened.</source>
         <translation>De downloadpagina %s kan niet geopend worden.</translation>
     </message>
@@ -19519,22 +19519,22 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u echt alle acties verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19673,7 +19673,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
@@ -19709,8 +19709,8 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
@@ -20132,55 +20132,60 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="327"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="386"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="460"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>&amp;Normal mode</source>
         <translation>&amp;Normale modus</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <source>The file %s was not found in the folder %s.</source>
+        <translation>Het bestand %s is niet gevonden in de map %s.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
@@ -20188,7 +20193,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="465"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20197,7 +20202,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="474"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
@@ -20206,13 +20211,12 @@ Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of 
         <translation type="vanished">Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found.</source>
-        <translation>Het bestand %s is niet gevonden.</translation>
+        <translation type="vanished">Het bestand %s is niet gevonden.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="181"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Los eerst alle waarschuwingen in het project op voordat u synchroniseert.</translation>
     </message>
@@ -20555,27 +20559,27 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <translation>Geheugendump opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="137"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>De firmwarebibliotheek is nog niet geladen. Probeer het zo dadelijk opnieuw.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>De tijd is naar de modules verzonden. Let op: de tijd van de modules kan tot 60 seconden afwijken van de verzonden tijd. Bij het synchroniseren van de klok worden de seconden op de modules op nul gezet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="199"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="205"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="243"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="242"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>De fabrieksinstellingen zijn niet (volledig) weggeschreven naar: %s. Deze modules blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren.</translation>
     </message>
@@ -20711,22 +20715,27 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Sl&amp;uiten</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="20"/>
         <source>QuorixLink is out of date</source>
         <translation>QuorixLink is verouderd</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="21"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="22"/>
         <source>Your version of QuorixLink is out of date</source>
         <translation>Uw versie van QuorixLink is verouderd</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="22"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="23"/>
         <source>Some of the modules in your project are not yet supported by this version of QuorixLink. You will not be able to synchronize these modules.</source>
         <translation>Sommige modules in uw project worden nog niet ondersteund door deze versie van QuorixLink. U kunt deze modules niet synchroniseren.</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="29"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="32"/>
+        <source>Download the latest version online</source>
+        <translation>Download de nieuwste versie online</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="40"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>

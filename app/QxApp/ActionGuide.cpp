@@ -1,5 +1,6 @@
 #include "app/QxApp/ActionGuide.h"
 
+#include "app/QxApp/Folders.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 
@@ -7,7 +8,6 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -80,9 +80,7 @@ QUrl OnlineActionGuideUrl(const QString& location, TProgramLanguage language)
 void ShowActionGuide(int actionNumber, const TApplicationSettings& settings, const QString& manualsFolder)
 {
     const TProgramLanguage language = settings.Language();
-    const QString folder =
-        manualsFolder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manuals"))
-                                : manualsFolder;
+    const QString folder = manualsFolder.isEmpty() ? GetManualsFolder() : manualsFolder;
     const QString failed = Tr("QxApp", "Failed to open information for this action.");
     const QUrl local = LocalActionGuideUrl(folder, language, actionNumber);
     if (!local.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/QxApp/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace Quorix {
@@ -32,6 +33,11 @@ QString GetBackupFolder()
 QString GetPacketLogFolder()
 {
     return UserDataFolder(QStringLiteral("Packet logs"));
+}
+
+QString GetManualsFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manuals"));
 }
 
 } // namespace Quorix

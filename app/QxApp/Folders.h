@@ -12,5 +12,8 @@ QString GetSpecialFolderPath(QStandardPaths::StandardLocation location, bool cre
 // with their parents; a folder that cannot be made shows when a file is written into it.
 QString GetBackupFolder();
 QString GetPacketLogFolder();
+// The "Manuals" folder beside the program, where the maker's documents are looked for: the manuals
+// with their index, the action guides and the troubleshooting guide. None of them ships.
+QString GetManualsFolder();
 
 } // namespace Quorix

@@ -6,6 +6,7 @@
 #include "forms/common/UnfinishedWork.h"
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
+#include "forms/main/DownloadPage.h"
 #include "forms/main/MainTexts.h"
 #include "forms/main/PowerEvents.h"
 #include "forms/main/RefreshNotifier.h"
@@ -55,7 +56,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -714,13 +714,13 @@ void TMainForm::VersionCheckDone(const QString& latest)
 void TMainForm::OpenDownloadPage()
 {
     // No page is built in: the user names it, as the version check's addresses.
-    const QUrl page(FSettings.DownloadPage().trimmed(), QUrl::StrictMode);
-    if (!IsHttpsAddress(page))
+    const QUrl page = DownloadPageUrl(FSettings);
+    if (page.isEmpty())
         ShowWarning(Format(
             Tr("QxMain", "No https address of the download page is set. Set it as \"DownloadPage\" in %s."),
             {FSettings.StoreFileName()}));
-    else if (!QDesktopServices::openUrl(page))
-        ShowError(Format(Tr("QxMain", "The download page %s could not be opened."), {page.toDisplayString()}));
+    else
+        OpenDownloadPageUrl(page);
 }
 
 void TMainForm::SetUpdateStatus(const QColor& color, const QString& text, const QColor& panelColor)

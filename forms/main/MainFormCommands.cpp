@@ -37,7 +37,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -485,12 +484,15 @@ void TMainForm::ShowTroubleshooting()
     const QString code = QStringList{QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("fr")}.value(
         int(FSettings.Language()), QStringLiteral("en"));
     const QString name = Format(QStringLiteral("quorix-troubleshooting-guide-%s.pdf"), {code});
-    // Beside the program, never the current folder; the maker's online copy is not built in.
-    const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/Manuals/") + name);
+    // Beside the program, never the current folder; the maker's online copy is not built in. The
+    // message names the folder, so that the user can put the guide there.
+    const QString folder = GetManualsFolder();
+    const QString local = QDir(folder).filePath(name);
     if (QFileInfo::exists(local))
         QDesktopServices::openUrl(QUrl::fromLocalFile(local));
     else
-        ShowError(Format(Tr("QxMain", "The file %s was not found."), {name}));
+        ShowError(Format(Tr("QxMain", "The file %s was not found in the folder %s."),
+                         {name, QDir::toNativeSeparators(folder)}));
 }
 
 } // namespace Quorix

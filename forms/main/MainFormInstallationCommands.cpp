@@ -53,7 +53,7 @@ void TMainForm::Synchronize()
     }
     const TFirmwareHistoryTable* histories = FFirmware ? &FFirmware->HistoryTable() : nullptr;
     if (histories && HasUnsupportedModules(*FProject, *histories))
-        ShowSoftwareUpdateForm(this);
+        ShowSoftwareUpdateForm(this, FSettings);
     CollapseModuleNodes();
     {
         TSynchronizationForm form(this, *FProject,

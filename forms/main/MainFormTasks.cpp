@@ -74,7 +74,7 @@ void TMainForm::RunQuickTransfer(TTransferMode mode, bool onlyChanges)
     }
     switch (QuickTransferStep(facts)) {
     case TQuickTransferStep::qtNothing: return;
-    case TQuickTransferStep::qtOutOfDate: ShowSoftwareUpdateForm(this); return;
+    case TQuickTransferStep::qtOutOfDate: ShowSoftwareUpdateForm(this, FSettings); return;
     case TQuickTransferStep::qtAddressError:
         ShowError(Tr("QxMain",
                      "A module can not be synchronized if it has address FF(hex) or 255(dec), or if the address "

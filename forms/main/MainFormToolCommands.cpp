@@ -15,6 +15,7 @@
 #include "forms/tools/ManualDialog.h"
 #include "forms/tools/ModuleTimeForm.h"
 
+#include "app/QxApp/Folders.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -34,8 +35,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Translate.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 #include <QTreeView>
 
@@ -83,7 +82,7 @@ void TMainForm::ShowManuals()
         source.IndexUrl = FSettings.ManualsIndexUrl();
         source.SettingsFile = FSettings.StoreFileName();
         source.Language = LanguageToCode(FSettings.Language());
-        source.Folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manuals"));
+        source.Folder = GetManualsFolder();
         QStringList types;
         for (const TModuleTypeInfo& info : ModuleTypeTable())
             if (info.Supported)

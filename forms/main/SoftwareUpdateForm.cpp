@@ -1,6 +1,7 @@
 #include "forms/main/SoftwareUpdateForm.h"
 
 #include "forms/common/Labels.h"
+#include "forms/main/DownloadPage.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
@@ -13,7 +14,7 @@
 
 namespace Quorix {
 
-TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner) : QDialog(owner)
+TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner, const QUrl& downloadPage) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SoftwareUpdateForm"));
     setWindowTitle(Tr("QxMain", "QuorixLink is out of date"));
@@ -25,6 +26,16 @@ TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner) : QDialog(owner)
     text->setWordWrap(true);
     text->setMinimumWidth(380);
     layout->addWidget(text);
+    if (!downloadPage.isEmpty()) {
+        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                    .arg(downloadPage.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                         Tr("QxMain", "Download the latest version online").toHtmlEscaped()),
+                                this);
+        link->setObjectName(QStringLiteral("lblDownload"));
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(link, &QLabel::linkActivated, this, [downloadPage] { OpenDownloadPageUrl(downloadPage); });
+        layout->addWidget(link, 0, Qt::AlignLeft);
+    }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(Tr("QxMain", "&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -33,9 +44,9 @@ TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(buttons);
 }
 
-void ShowSoftwareUpdateForm(QWidget* owner)
+void ShowSoftwareUpdateForm(QWidget* owner, const TApplicationSettings& settings)
 {
-    TSoftwareUpdateForm form(owner);
+    TSoftwareUpdateForm form(owner, DownloadPageUrl(settings));
     form.setWindowModality(Qt::WindowModal);
     ExecDialog(form);
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
 namespace Quorix {
 
-// "QuorixLink is out of date": some module of the project is newer than this program knows.
+class TApplicationSettings;
+
+// "QuorixLink is out of date": some module of the project is newer than this program knows. The
+// link to the latest version shows only when a download page is given.
 class TSoftwareUpdateForm : public QDialog
 {
 public:
-    explicit TSoftwareUpdateForm(QWidget* owner);
+    TSoftwareUpdateForm(QWidget* owner, const QUrl& downloadPage);
 };
 
-// The notice, window-modal on owner.
-void ShowSoftwareUpdateForm(QWidget* owner);
+// The notice, window-modal on owner, with the download page of the settings.
+void ShowSoftwareUpdateForm(QWidget* owner, const TApplicationSettings& settings);
 
 } // namespace Quorix

@@ -5,6 +5,12 @@
 
 namespace QuorixTest {
 
+// A device's hardware id as the system reports it: of the maker's vendor id unless another is given.
+inline QString DeviceId(uint16_t productId, uint16_t vendorId = Quorix::UsbVendorId)
+{
+    return QString::asprintf("USB\\VID_%04X&PID_%04X\\5&1A2B", vendorId, productId);
+}
+
 // The serial ports of USB devices as a test sets them; a plug or unplug rescans at once.
 class FakePortSource : public Quorix::TUSBPortSource
 {
@@ -12,7 +18,7 @@ public:
     QList<Quorix::TUSBSerialPort> Ports() const override { return FPorts; }
     void Plug(const QString& port, uint16_t productId, uint16_t vendorId = Quorix::UsbVendorId)
     {
-        FPorts.append({port, QString::asprintf("USB\\VID_%04X&PID_%04X\\5&1A2B", vendorId, productId)});
+        FPorts.append({port, DeviceId(productId, vendorId)});
         PortsFound(FPorts);
     }
     void Unplug(const QString& port)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quorix/IO/BusTypes.h"
+#include "Quorix/IO/UsbVendorId.h"
 
 #include <QString>
 
@@ -13,10 +14,6 @@ namespace Quorix {
 
 class TUSBPnP;
 class TUSBPortSource;
-
-// The maker's USB vendor id. It is not known here: 0x0000 is a placeholder (no vendor has it)
-// until the real id is filled in. Every hardware id of the USB interfaces is built from it.
-constexpr uint16_t UsbVendorId = 0x0000;
 
 // A COM port of a USB interface and the connection method it stands for.
 class TUSBConnectionInfo

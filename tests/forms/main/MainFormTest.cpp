@@ -54,6 +54,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
@@ -660,18 +661,38 @@ TEST_F(MainFormTest, CommandsShowTheirPicturesWithTheirTexts)
     EXPECT_TRUE(SamePicture(synchronize->icon(), SynchronizePicture(8)));
 }
 
+// The guide is looked up in the "Manuals" folder beside the program, never in the current folder;
+// a missing guide's message names the file and that folder, so that the user can put it there.
 TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)
 {
-    // A guide in the current folder is not taken.
+    const QString name = "quorix-troubleshooting-guide-nl.pdf";
     const QString previous = QDir::currentPath();
     QDir().mkpath(Path("Manuals"));
-    WriteFile("Manuals/quorix-troubleshooting-guide-nl.pdf", "%PDF");
+    WriteFile("Manuals/" + name, "%PDF");
     QDir::setCurrent(Folder.path());
     auto form = MakeForm();
     form->Action(TCommandId::actTroubleshooting)->trigger();
     QDir::setCurrent(previous);
     EXPECT_TRUE(Urls.Urls.isEmpty());
-    EXPECT_EQ(Messages.size(), 1);
+    const QDir manuals(QCoreApplication::applicationDirPath() + "/Manuals");
+    EXPECT_EQ(Messages, QStringList{"The file " + name + " was not found in the folder "
+                                    + QDir::toNativeSeparators(manuals.path()) + "."});
+
+    // Put where the message says, the guide opens.
+    const bool made = !manuals.exists();
+    ASSERT_TRUE(manuals.mkpath("."));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(manuals.filePath(name));
+        if (made)
+            QDir(manuals).removeRecursively();
+    });
+    QFile guide(manuals.filePath(name));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    Messages.clear();
+    form->Action(TCommandId::actTroubleshooting)->trigger();
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Urls.Urls, QList<QUrl>{QUrl::fromLocalFile(manuals.filePath(name))});
 }
 
 // File names and the debug command's name are the same in every language.

@@ -354,16 +354,21 @@ TEST_F(TasksEndToEndTest, AModuleNewerThanKnownGetsTheNoticeWhileTheImagesMaySti
     ASSERT_TRUE(module && module->Detected());
     module->SetBuild(0xFF00);
     Bus.ClearRequests();
+    // The notice links the download page of the settings.
+    Settings.SetDownloadPage("https://127.0.0.1/downloads/");
     QString notice;
+    bool linked = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             notice = modal->windowTitle();
+            linked = modal->findChild<QLabel*>("lblDownload") != nullptr;
             modal->close();
         }
     });
     closer.start(10);
     ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
     EXPECT_EQ(notice, "QuorixLink is out of date");
+    EXPECT_TRUE(linked);
     EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 using namespace Quorix;
+using QuorixTest::DeviceId;
 using QuorixTest::FakePortSource;
 using QuorixTest::WaitUntil;
 
@@ -53,10 +54,10 @@ TEST(USBPnPGroup, ListsThePortsOfTheWatchedProductsInWatcherOrder)
 {
     FakePortSource source;
     source.FPorts = {
-        {"ttyUSB0", "USB\\VID_0000&PID_0518"}, {"ttyUSB1", "USB\\VID_0000&PID_0B1B"},
-        {"ttyUSB2", "USB\\VID_0000&PID_0516"}, {"ttyUSB3", "usb\\vid_0000&pid_0b1b"},
-        {"ttyUSB4", "USB\\VID_0000&PID_0B1C"}, {"ttyUSB5", "USB\\VID_0000&PID_0517"},
-        {"ttyUSB6", "USB\\VID_1234&PID_0B1B"}, {"ttyACM0", "USB\\VID_0000&PID_0999"},
+        {"ttyUSB0", DeviceId(0x0518)}, {"ttyUSB1", DeviceId(0x0B1B)},
+        {"ttyUSB2", DeviceId(0x0516)}, {"ttyUSB3", DeviceId(0x0B1B).toLower()},
+        {"ttyUSB4", DeviceId(0x0B1C)}, {"ttyUSB5", DeviceId(0x0517)},
+        {"ttyUSB6", DeviceId(0x0B1B, uint16_t(UsbVendorId + 1))}, {"ttyACM0", DeviceId(0x0999)},
     };
     TUSBPnPGroup group(&source);
     int changes = 0;
@@ -114,9 +115,9 @@ TEST(USBPnP, MatchesItsHardwareIdInAnyCase)
     EXPECT_EQ(changes, 1);
 }
 
-TEST(USBPnPGroup, EveryHardwareIdCarriesTheOneVendorId)
+TEST(USBPnPGroup, EveryHardwareIdCarriesTheVendorIdOfTheBuildSetting)
 {
-    const QString vendor = QString::asprintf("VID_%04X&", UsbVendorId);
+    const QString vendor = QStringLiteral("VID_%1&").arg(QStringLiteral(QUORIX_USB_VENDOR_ID_SETTING).toUpper());
     for (uint16_t product : {0x0B1B, 0x0516, 0x0517, 0x0518, 0x0B1C})
         EXPECT_EQ(TUSBPnPGroup::HardwareId(product), vendor + QString::asprintf("PID_%04X", product));
 }
@@ -148,7 +149,7 @@ TEST(SystemUSBPortSource, RescansOffTheOwnersThreadAndReportsOnIt)
     };
     {
         QMutexLocker lock(&mutex);
-        present = {{"ttyUSB0", "USB\\VID_0000&PID_0B1B\\5&1A2B"}, {"ttyUSB1", "USB\\VID_0000&PID_0516\\5&1A2B"}};
+        present = {{"ttyUSB0", DeviceId(0x0B1B)}, {"ttyUSB1", DeviceId(0x0516)}};
     }
     ASSERT_TRUE(WaitUntil([&] { return group.Count() == 2; }, 10000));
     EXPECT_EQ(Entries(group), QStringList({"ttyUSB0:0", "ttyUSB1:3"}));
@@ -197,7 +198,7 @@ TEST(SystemUSBPortSource, HandsTheOwnerOnlyAChangedList)
     EXPECT_EQ(handed, 0);
     {
         QMutexLocker lock(&mutex);
-        present = {{"ttyUSB0", "USB\\VID_0000&PID_0B1B\\5&1A2B"}};
+        present = {{"ttyUSB0", DeviceId(0x0B1B)}};
     }
     ASSERT_TRUE(listedAgain(3));
     QCoreApplication::sendPostedEvents();
