@@ -31,6 +31,7 @@ Q_LOGGING_CATEGORY(lcApplicationSettings, "quorix.settings")
 const QString EncryptedCredentialsName = QStringLiteral("EncryptedCredentials");
 const QString DomastraUsernameName = QStringLiteral("DomastraUsername");
 const QString CredentialsGroup = QStringLiteral("Credentials");
+const QString CrashReportKeyName = QStringLiteral("CrashReportKey");
 const QString LanguageKey = QStringLiteral("Defaults/Language");
 const QString DefaultDomastraUsername = QStringLiteral("admin");
 constexpr int DefaultNavigationTreeWidth = 500;
@@ -193,6 +194,7 @@ void TApplicationSettings::MigrateCredentials()
     // Clear accounts are moved whenever they are found: an older version or a copied settings
     // file can bring them in after the flag was set.
     MoveClearCredentials();
+    MoveClearCrashReportKey();
     if (!encrypted)
         WriteGeneralRegistryBool(EncryptedCredentialsName, true);
 }
@@ -218,6 +220,21 @@ void TApplicationSettings::MoveClearCredentials()
         }
         FSettings->remove(key);
     }
+    Save(*FSettings);
+}
+
+void TApplicationSettings::MoveClearCrashReportKey()
+{
+    if (!FSettings->contains(CrashReportKeyName))
+        return;
+    // Stored safely first, as the gateway accounts are: a failing store leaves the key where it is.
+    try {
+        SetCrashReportKey(ReadString(CrashReportKeyName, QString()));
+    } catch (const Exception& e) {
+        ReportWriteFailure(e.Message());
+        return;
+    }
+    FSettings->remove(CrashReportKeyName);
     Save(*FSettings);
 }
 

@@ -212,6 +212,9 @@ private:
     void WriteInteger(const QString& name, int value);
     void MigrateCredentials();
     void MoveClearCredentials();
+    // The crash-report service's key, given as a key of the settings file, goes to the credential
+    // store and leaves the file.
+    void MoveClearCrashReportKey();
     // True when the file was damaged and has been set aside.
     bool SetAsideWhenDamaged(const QString& fileName);
     // Writes the store's changes; the first failure of the run is reported.

@@ -31,3 +31,15 @@ TEST_F(CrashReportSettings, EndpointAndKeyAreEmptyAtFirstAndTheKeyIsNeverInTheSe
     settings->SetCrashReportKey(QString());
     EXPECT_TRUE(MakeSettings()->CrashReportKey().isEmpty());
 }
+
+TEST_F(CrashReportSettings, AKeyGivenInTheSettingsFileMovesToTheCredentialStore)
+{
+    Raw()->setValue(QStringLiteral("CrashReportKey"), QStringLiteral("Giv3nK3y"));
+    EXPECT_EQ(MakeSettings()->CrashReportKey(), QStringLiteral("Giv3nK3y"));
+    EXPECT_FALSE(Raw()->contains(QStringLiteral("CrashReportKey")));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Giv3nK3y"));
+    // Once moved, it stays in the store from one start to the next.
+    EXPECT_EQ(MakeSettings()->CrashReportKey(), QStringLiteral("Giv3nK3y"));
+}
