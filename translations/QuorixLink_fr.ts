@@ -893,57 +893,57 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="63"/>
         <source>Range 1 V at 1 V</source>
-        <translation>Plage 1 V à 1 V</translation>
+        <translation>Plage 1 V, étalonnage à 1 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="64"/>
         <source>Range 5 V at 1,024 V</source>
-        <translation>Plage 5 V à 1,024 V</translation>
+        <translation>Plage 5 V, étalonnage à 1,024 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="65"/>
         <source>Range 5 V at 5 V</source>
-        <translation>Plage 5 V à 5 V</translation>
+        <translation>Plage 5 V, étalonnage à 5 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="66"/>
         <source>Range 10 V at 5 V</source>
-        <translation>Plage 10 V à 5 V</translation>
+        <translation>Plage 10 V, étalonnage à 5 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="67"/>
         <source>Range 10 V at 10 V</source>
-        <translation>Plage 10 V à 10 V</translation>
+        <translation>Plage 10 V, étalonnage à 10 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="68"/>
         <source>Range 20 mA at 4 mA</source>
-        <translation>Plage 20 mA à 4 mA</translation>
+        <translation>Plage 20 mA, étalonnage à 4 mA</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="69"/>
         <source>Range 20 mA at 10 mA</source>
-        <translation>Plage 20 mA à 10 mA</translation>
+        <translation>Plage 20 mA, étalonnage à 10 mA</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="70"/>
         <source>Range 200 Ohm at 100 Ohm</source>
-        <translation>Plage 200 Ohm à 100 Ohm</translation>
+        <translation>Plage 200 Ohm, étalonnage à 100 Ohm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="71"/>
         <source>Range 200 Ohm at 200 Ohm</source>
-        <translation>Plage 200 Ohm à 200 Ohm</translation>
+        <translation>Plage 200 Ohm, étalonnage à 200 Ohm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="72"/>
         <source>Range 2 kOhm at 1 kOhm</source>
-        <translation>Plage 2 kOhm à 1 kOhm</translation>
+        <translation>Plage 2 kOhm, étalonnage à 1 kOhm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="73"/>
         <source>Range 2 kOhm at 2 kOhm</source>
-        <translation>Plage 2 kOhm à 2 kOhm</translation>
+        <translation>Plage 2 kOhm, étalonnage à 2 kOhm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="98"/>
@@ -1516,12 +1516,12 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
+        <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
+        <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
@@ -6184,8 +6184,8 @@ Some of these parameters can be masked (denoted by the checkbox), which means th
 Colours can be masked by providing the value &apos;255&apos; to their respective colour</source>
         <translation>Réglez ici différents paramètres du comportement d&apos;un appareil couleur.<byte value="xd"/>
 <byte value="xd"/>
-Le niveau minimum est le niveau d&apos;éclairage le plus bas qu&apos;un appareil peut atteindre.<byte value="xd"/>
-Le niveau maximum est le niveau d&apos;éclairage le plus haut qu&apos;un appareil peut atteindre.<byte value="xd"/>
+Le niveau minimal est le niveau d&apos;éclairage le plus bas qu&apos;un appareil peut atteindre.<byte value="xd"/>
+Le niveau maximal est le niveau d&apos;éclairage le plus haut qu&apos;un appareil peut atteindre.<byte value="xd"/>
 Le niveau à la mise sous tension est le niveau d&apos;éclairage que prend l&apos;appareil quand le bus DALI est alimenté, avec éventuellement sa couleur.<byte value="xd"/>
 Le niveau de défaillance système est le niveau d&apos;éclairage que prend l&apos;appareil quand le bus DALI perd son alimentation ou est en court-circuit, avec éventuellement sa couleur.<byte value="xd"/>
 La vitesse de variation fixe la vitesse des changements (en pas par seconde) du niveau d&apos;éclairage de la lampe.<byte value="xd"/>
@@ -10138,7 +10138,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
         <source>Dim at long press, memory or off at short press</source>
-        <translation>Varier sur appui long, mémoire ou arrêt sur appui court</translation>
+        <translation>Varier sur appui long, allumer au niveau mémorisé ou éteindre sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
@@ -10168,7 +10168,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
         <source>Dim up at long press, memory at short press</source>
-        <translation>Augmenter l&apos;intensité sur appui long, mémoire sur appui court</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, allumer au niveau mémorisé sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
@@ -12980,7 +12980,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
-        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimal sur appui long, la mettre à son niveau minimal sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
@@ -12990,7 +12990,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
-        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimal sur appui long, la mettre à son niveau minimal sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
@@ -13040,7 +13040,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
@@ -13050,7 +13050,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading out</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
@@ -13060,7 +13060,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading up</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
@@ -13070,7 +13070,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
@@ -18976,32 +18976,32 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="40"/>
         <source>Module contains clock alarm 1 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1, activés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 1 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="41"/>
         <source>Module contains clock alarm 1 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 1, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="42"/>
         <source>Module contains clock alarm 2 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 2, activés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 2 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="43"/>
         <source>Module contains clock alarm 2 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 2, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 2, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="44"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1 et 2, activés</translation>
+        <translation>Le module contient des étapes de programme liées aux alarmes horaires 1 et 2 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="47"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1 et 2, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées aux alarmes horaires 1 et 2, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="50"/>
@@ -19123,32 +19123,32 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="85"/>
         <source>Module contains sunrise programs and are enabled</source>
-        <translation>Le module contient des programmes au lever du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au lever du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="86"/>
         <source>Module contains sunrise programs but are disabled</source>
-        <translation>Le module contient des programmes au lever du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au lever du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="87"/>
         <source>Module contains sunset programs and are enabled</source>
-        <translation>Le module contient des programmes au coucher du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au coucher du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="88"/>
         <source>Module contains sunset programs but are disabled</source>
-        <translation>Le module contient des programmes au coucher du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au coucher du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="89"/>
         <source>Module contains both sunrise and sunset programs and are enabled</source>
-        <translation>Le module contient des programmes au lever et au coucher du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au lever et au coucher du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="90"/>
         <source>Module contains both sunrise and sunset programs but are disabled</source>
-        <translation>Le module contient des programmes au lever et au coucher du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au lever et au coucher du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="98"/>
@@ -22629,7 +22629,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 «&#xa0;%s&#xa0;», qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
+        <translation>Les modules des couches retirées ont été déplacés vers la couche 0 «&#xa0;%1:s&#xa0;», qui est masquée (nombre&#xa0;: %0:d). Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>

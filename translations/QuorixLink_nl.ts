@@ -1516,12 +1516,12 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
+        <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
+        <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
@@ -4772,7 +4772,7 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="40"/>
         <source>Swap page</source>
-        <translation>Pagina wisselen</translation>
+        <translation>Pagina omwisselen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="41"/>
@@ -4869,7 +4869,7 @@ alle drukknoppen van deze module</translation>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
-        <translation>Bij het wisselen van pagina&apos;s worden de bitmaps, kanaalnamen en acties van deze kanalen gewisseld, maar wordt de andere configuratie teruggezet naar de standaardwaarden (bv. knopmodus, terugmeldmodus, programmastappen, ...).<byte value="xd"/>
+        <translation>Bij het omwisselen van pagina&apos;s worden de bitmaps, kanaalnamen en acties van deze kanalen omgewisseld, maar wordt de andere configuratie teruggezet naar de standaardwaarden (bv. knopmodus, terugmeldmodus, programmastappen, ...).<byte value="xd"/>
 <byte value="xd"/>
 Wilt u doorgaan?</translation>
     </message>
@@ -5445,7 +5445,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
         <source>Swap page</source>
-        <translation>Pagina wisselen</translation>
+        <translation>Pagina omwisselen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="125"/>
@@ -12435,7 +12435,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
         <source>Reset ambient lighting color</source>
-        <translation>Kleur van de omgevingsverlichting herstellen</translation>
+        <translation>Kleur van de omgevingsverlichting terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
@@ -12535,7 +12535,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
         <source>Reset feedback color</source>
-        <translation>Terugmeldkleur herstellen</translation>
+        <translation>Terugmeldkleur terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
@@ -12585,7 +12585,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
         <source>Reset continuous feedback color</source>
-        <translation>Kleur voor vaste terugmelding herstellen</translation>
+        <translation>Kleur voor vaste terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
@@ -12635,7 +12635,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
         <source>Reset slow blink feedback color</source>
-        <translation>Kleur voor traag knipperende terugmelding herstellen</translation>
+        <translation>Kleur voor traag knipperende terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
@@ -12685,7 +12685,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
         <source>Reset fast blink feedback color</source>
-        <translation>Kleur voor snel knipperende terugmelding herstellen</translation>
+        <translation>Kleur voor snel knipperende terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
@@ -18976,32 +18976,32 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="40"/>
         <source>Module contains clock alarm 1 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="41"/>
         <source>Module contains clock alarm 1 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="42"/>
         <source>Module contains clock alarm 2 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 2, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 2 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="43"/>
         <source>Module contains clock alarm 2 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 2, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 2, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="44"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1 en klokalarm 2, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 en klokalarm 2 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="47"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1 en klokalarm 2, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 en klokalarm 2, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="50"/>
@@ -19123,32 +19123,32 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="85"/>
         <source>Module contains sunrise programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="86"/>
         <source>Module contains sunrise programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="87"/>
         <source>Module contains sunset programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsondergang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsondergang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="88"/>
         <source>Module contains sunset programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsondergang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsondergang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="89"/>
         <source>Module contains both sunrise and sunset programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang en zonsondergang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang en zonsondergang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="90"/>
         <source>Module contains both sunrise and sunset programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang en zonsondergang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang en zonsondergang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="98"/>
@@ -20821,7 +20821,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
-        <translation>Kies in de menubalk Extra &gt; Firmware-updates</translation>
+        <translation>Kies in het lint Extra &gt; Firmware-updates</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
@@ -23334,7 +23334,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="123"/>
         <source>Replace hardware action</source>
-        <translation>Hardwareactie vervangen</translation>
+        <translation>Actie van de draaischakelaars</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="126"/>
