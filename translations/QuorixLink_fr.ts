@@ -859,6 +859,13 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
+    <message>
+        <location filename="../forms/config/pages/ColorPalettePage.cpp" line="290"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>«&#xa0;%s&#xa0;» n&apos;a pas été chargé.
+%s</translation>
+    </message>
 </context>
 <context>
     <name>ColorTimerPage</name>

@@ -859,6 +859,13 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Kan &quot;%s&quot; niet openen: %s</translation>
     </message>
+    <message>
+        <location filename="../forms/config/pages/ColorPalettePage.cpp" line="290"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>&quot;%s&quot; is niet geladen.
+%s</translation>
+    </message>
 </context>
 <context>
     <name>ColorTimerPage</name>
