@@ -775,12 +775,11 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
+        <translation type="vanished">«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="114"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>une entrée de palette a %d champs séparés par «&#xa0;;&#xa0;»</translation>
     </message>
@@ -789,8 +788,16 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>la palette n&apos;a pas d&apos;entrée «&#xa0;%s&#xa0;» (elle en a %d)</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
+        <source>&quot;%s&quot; holds %n values where the palette has %d entries</source>
+        <translation>
+            <numerusform>«&#xa0;%s&#xa0;» contient %n valeur alors que la palette a %d entrées</numerusform>
+            <numerusform>«&#xa0;%s&#xa0;» contient %n valeurs alors que la palette a %d entrées</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="186"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Ce fichier n&apos;est pas un fichier de palette&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
@@ -16860,7 +16867,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <location filename="../app/QxApp/Locale.cpp" line="118"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Le fichier de traduction %s est absent ou endommagé. QuorixLink démarre en anglais.</translation>
     </message>
@@ -22464,27 +22471,34 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Un panneau à éclairage latéral n&apos;a pas de couleur de palette %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+        <translation type="vanished">Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
+        <translation>
+            <numerusform>Ce projet contient %n module d&apos;un type que cette version de QuorixLink ne peut pas afficher (%s). Il reste tel quel dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour le modifier.</numerusform>
+            <numerusform>Ce projet contient %n modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="118"/>
+        <location filename="../app/QxProj/Project.cpp" line="119"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="126"/>
+        <location filename="../app/QxProj/Project.cpp" line="127"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Un problème est survenu à la lecture du fichier QZP. Son format semble incorrect.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="168"/>
+        <location filename="../app/QxProj/Project.cpp" line="169"/>
         <source>Trying to save a project with no filename</source>
         <translation>Tentative d&apos;enregistrer un projet sans nom de fichier</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="213"/>
+        <location filename="../app/QxProj/Project.cpp" line="214"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22493,7 +22507,7 @@ Save over it and lose those changes?</source>
 L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="225"/>
+        <location filename="../app/QxProj/Project.cpp" line="226"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Impossible de copier le projet vers la sauvegarde «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -22531,13 +22545,20 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Un module de type %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
-        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
-        <translation>Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
+        <source>A module of type %s is on layer %d, but the project has %n layers.</source>
+        <translation>
+            <numerusform>Un module de type %s est sur la couche %d, mais le projet a %n couche.</numerusform>
+            <numerusform>Un module de type %s est sur la couche %d, mais le projet a %n couches.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
+        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
+        <translation type="vanished">Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="219"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -23575,98 +23596,104 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation type="vanished">La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="56"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation type="vanished">La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
+        <translation>
+            <numerusform>La connexion a été perdue&#xa0;; %n module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</numerusform>
+            <numerusform>La connexion a été perdue&#xa0;; %n modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="81"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
         <source>%d bytes/sec.</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="88"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="179"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="102"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Ce module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisation totale</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Taille de la mémoire&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="123"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Vitesse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="127"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="178"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="248"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="286"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23681,22 +23708,22 @@ Type&#xa0;: %s<byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="290"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="316"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="332"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="368"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>

@@ -775,12 +775,11 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <translation>&quot;%s&quot; is geen geheel getal van 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
+        <translation type="vanished">&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="114"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>een paletitem heeft %d velden gescheiden door &quot;;&quot;</translation>
     </message>
@@ -789,8 +788,16 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>het palet heeft geen item &quot;%s&quot; (het heeft er %d)</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
+        <source>&quot;%s&quot; holds %n values where the palette has %d entries</source>
+        <translation>
+            <numerusform>&quot;%s&quot; bevat %n waarde, maar het palet heeft %d items</numerusform>
+            <numerusform>&quot;%s&quot; bevat %n waarden, maar het palet heeft %d items</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="186"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Dit is geen paletbestand: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
@@ -16860,7 +16867,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <location filename="../app/QxApp/Locale.cpp" line="118"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Het vertaalbestand %s ontbreekt of is beschadigd. QuorixLink start in het Engels.</translation>
     </message>
@@ -22464,27 +22471,34 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Een paneel met randverlichting heeft geen paletkleur %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Dit project bevat %d modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</translation>
+        <translation type="vanished">Dit project bevat %d modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
+        <translation>
+            <numerusform>Dit project bevat %n module van een type dat deze versie van QuorixLink niet kan tonen (%s). Hij blijft ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
+            <numerusform>Dit project bevat %n modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="118"/>
+        <location filename="../app/QxProj/Project.cpp" line="119"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="126"/>
+        <location filename="../app/QxProj/Project.cpp" line="127"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Er was een probleem bij het lezen van het QZP-bestand. Het lijkt niet correct opgemaakt.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="168"/>
+        <location filename="../app/QxProj/Project.cpp" line="169"/>
         <source>Trying to save a project with no filename</source>
         <translation>Poging om een project zonder bestandsnaam op te slaan</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="213"/>
+        <location filename="../app/QxProj/Project.cpp" line="214"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22493,7 +22507,7 @@ Save over it and lose those changes?</source>
 Overschrijven en die wijzigingen verliezen?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="225"/>
+        <location filename="../app/QxProj/Project.cpp" line="226"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Kan het project niet naar de back-up &quot;%s&quot; kopiëren. %s</translation>
     </message>
@@ -22531,13 +22545,20 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <source>A module of type %s has the build %s, which is not a firmware build.</source>
         <translation>Een module van type %s heeft build %s; dat is geen firmwarebuild.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../app/QxProj/ProjectReader.cpp" line="164"/>
-        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
-        <translation>Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
+        <source>A module of type %s is on layer %d, but the project has %n layers.</source>
+        <translation>
+            <numerusform>Een module van type %s staat op laag %d, maar het project heeft %n laag.</numerusform>
+            <numerusform>Een module van type %s staat op laag %d, maar het project heeft %n lagen.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="218"/>
+        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
+        <translation type="vanished">Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="219"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -23575,98 +23596,104 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>De verbinding is verbroken; 1 module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</translation>
+        <translation type="vanished">De verbinding is verbroken; 1 module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="56"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
+        <translation type="vanished">De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
+        <translation>
+            <numerusform>De verbinding is verbroken; %n module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</numerusform>
+            <numerusform>De verbinding is verbroken; %n modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="81"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
         <source>%d bytes/sec.</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="88"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="179"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="102"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Deze module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisatie totaal</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Geheugengrootte:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="123"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Snelheid:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="127"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="178"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="248"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="286"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23681,22 +23708,22 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="290"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="316"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="332"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="368"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>
