@@ -1,7 +1,9 @@
 # The program's translations (see translations/README.md): lrelease compiles each
 # translations/QuorixLink_<language>.ts into QuorixLink_<language>.qm beside the program, where
 # InitLocale looks for them (program/CMakeLists.txt installs them with it). Entries not translated yet are left
-# out of the .qm, so that their English shows.
+# out of the .qm, so that their English shows. English, the language of the code, has a translation
+# too: QuorixLink_en.ts holds only the texts with a count, whose English forms ("1 module",
+# "2 modules") the code cannot write.
 #
 # With the tests, the build also makes the pseudo-translation QuorixLink_xx.qm from the Dutch
 # source: every text that the translation files know, marked "[[...]]", for the test runs under
@@ -21,7 +23,7 @@ function(quorix_add_qm ts qm)
 endfunction()
 
 set(QUORIX_QM_FILES)
-foreach(language ${QUORIX_LANGUAGES})
+foreach(language en ${QUORIX_LANGUAGES})
   set(qm ${QUORIX_TRANSLATIONS_DIR}/QuorixLink_${language}.qm)
   quorix_add_qm(${PROJECT_SOURCE_DIR}/translations/QuorixLink_${language}.ts ${qm})
   list(APPEND QUORIX_QM_FILES ${qm})

@@ -21,6 +21,10 @@ The script copies the sources into a temporary folder, writes those calls there 
 context, runs lupdate over the copy and brings the updated .ts files back. Lines keep their
 numbers, so the locations in the .ts files point at the real sources. Texts whose context or text
 is known only at run time still do not reach the .ts files: find them with the pseudo-translation.
+
+English, the language of the code, gets QuorixLink_en.ts with only the texts with a count
+(`Tr(context, "... %n modules ...", nullptr, count)`, lupdate's -pluralonly), whose English forms
+("1 module", "2 modules") are filled in there.
 """
 
 import argparse
@@ -34,6 +38,8 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIRS = ["lib", "app", "forms", "platform"]
 LANGUAGES = ["nl", "fr"]
+# The English translation holds only the forms of the texts with a count.
+PLURAL_ONLY = "en"
 TRANSLATIONS = "translations"
 
 IDENT = r"[A-Za-z_]\w*"
@@ -127,7 +133,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="quorix-lupdate-") as copy:
         copy_sources(copy)
         os.makedirs(os.path.join(copy, TRANSLATIONS))
-        for language in LANGUAGES:
+        for language in [PLURAL_ONLY] + LANGUAGES:
             name = "QuorixLink_%s.ts" % language
             source = os.path.join(ROOT, TRANSLATIONS, name)
             target = os.path.join(copy, TRANSLATIONS, name)
@@ -137,6 +143,8 @@ def main():
                        "-locations", "absolute", "-source-language", "en", "-target-language", language]
             if args.no_obsolete:
                 command.append("-no-obsolete")
+            if language == PLURAL_ONLY:
+                command.append("-pluralonly")
             command += [os.path.join(copy, folder) for folder in SOURCE_DIRS] + ["-ts", target]
             subprocess.run(command, check=True)
             os.makedirs(os.path.dirname(source), exist_ok=True)

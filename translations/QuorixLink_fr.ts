@@ -775,12 +775,11 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
+        <translation type="vanished">«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="114"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>une entrée de palette a %d champs séparés par «&#xa0;;&#xa0;»</translation>
     </message>
@@ -789,8 +788,16 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>la palette n&apos;a pas d&apos;entrée «&#xa0;%s&#xa0;» (elle en a %d)</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
+        <source>&quot;%s&quot; holds %n values where the palette has %d entries</source>
+        <translation>
+            <numerusform>«&#xa0;%s&#xa0;» contient %n valeur alors que la palette a %d entrées</numerusform>
+            <numerusform>«&#xa0;%s&#xa0;» contient %n valeurs alors que la palette a %d entrées</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="186"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Ce fichier n&apos;est pas un fichier de palette&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
@@ -859,6 +866,13 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
+    <message>
+        <location filename="../forms/config/pages/ColorPalettePage.cpp" line="290"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>«&#xa0;%s&#xa0;» n&apos;a pas été chargé.
+%s</translation>
+    </message>
 </context>
 <context>
     <name>ColorTimerPage</name>
@@ -893,57 +907,57 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="63"/>
         <source>Range 1 V at 1 V</source>
-        <translation>Plage 1 V à 1 V</translation>
+        <translation>Plage 1 V, étalonnage à 1 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="64"/>
         <source>Range 5 V at 1,024 V</source>
-        <translation>Plage 5 V à 1,024 V</translation>
+        <translation>Plage 5 V, étalonnage à 1,024 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="65"/>
         <source>Range 5 V at 5 V</source>
-        <translation>Plage 5 V à 5 V</translation>
+        <translation>Plage 5 V, étalonnage à 5 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="66"/>
         <source>Range 10 V at 5 V</source>
-        <translation>Plage 10 V à 5 V</translation>
+        <translation>Plage 10 V, étalonnage à 5 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="67"/>
         <source>Range 10 V at 10 V</source>
-        <translation>Plage 10 V à 10 V</translation>
+        <translation>Plage 10 V, étalonnage à 10 V</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="68"/>
         <source>Range 20 mA at 4 mA</source>
-        <translation>Plage 20 mA à 4 mA</translation>
+        <translation>Plage 20 mA, étalonnage à 4 mA</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="69"/>
         <source>Range 20 mA at 10 mA</source>
-        <translation>Plage 20 mA à 10 mA</translation>
+        <translation>Plage 20 mA, étalonnage à 10 mA</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="70"/>
         <source>Range 200 Ohm at 100 Ohm</source>
-        <translation>Plage 200 Ohm à 100 Ohm</translation>
+        <translation>Plage 200 Ohm, étalonnage à 100 Ohm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="71"/>
         <source>Range 200 Ohm at 200 Ohm</source>
-        <translation>Plage 200 Ohm à 200 Ohm</translation>
+        <translation>Plage 200 Ohm, étalonnage à 200 Ohm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="72"/>
         <source>Range 2 kOhm at 1 kOhm</source>
-        <translation>Plage 2 kOhm à 1 kOhm</translation>
+        <translation>Plage 2 kOhm, étalonnage à 1 kOhm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="73"/>
         <source>Range 2 kOhm at 2 kOhm</source>
-        <translation>Plage 2 kOhm à 2 kOhm</translation>
+        <translation>Plage 2 kOhm, étalonnage à 2 kOhm</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="98"/>
@@ -1516,12 +1530,12 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
+        <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware avec l&apos;outil Mise à jour du firmware (menu Outils).</translation>
+        <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
@@ -6184,8 +6198,8 @@ Some of these parameters can be masked (denoted by the checkbox), which means th
 Colours can be masked by providing the value &apos;255&apos; to their respective colour</source>
         <translation>Réglez ici différents paramètres du comportement d&apos;un appareil couleur.<byte value="xd"/>
 <byte value="xd"/>
-Le niveau minimum est le niveau d&apos;éclairage le plus bas qu&apos;un appareil peut atteindre.<byte value="xd"/>
-Le niveau maximum est le niveau d&apos;éclairage le plus haut qu&apos;un appareil peut atteindre.<byte value="xd"/>
+Le niveau minimal est le niveau d&apos;éclairage le plus bas qu&apos;un appareil peut atteindre.<byte value="xd"/>
+Le niveau maximal est le niveau d&apos;éclairage le plus haut qu&apos;un appareil peut atteindre.<byte value="xd"/>
 Le niveau à la mise sous tension est le niveau d&apos;éclairage que prend l&apos;appareil quand le bus DALI est alimenté, avec éventuellement sa couleur.<byte value="xd"/>
 Le niveau de défaillance système est le niveau d&apos;éclairage que prend l&apos;appareil quand le bus DALI perd son alimentation ou est en court-circuit, avec éventuellement sa couleur.<byte value="xd"/>
 La vitesse de variation fixe la vitesse des changements (en pas par seconde) du niveau d&apos;éclairage de la lampe.<byte value="xd"/>
@@ -10138,7 +10152,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
         <source>Dim at long press, memory or off at short press</source>
-        <translation>Varier sur appui long, mémoire ou arrêt sur appui court</translation>
+        <translation>Varier sur appui long, allumer au niveau mémorisé ou éteindre sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
@@ -10168,7 +10182,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="222"/>
         <source>Dim up at long press, memory at short press</source>
-        <translation>Augmenter l&apos;intensité sur appui long, mémoire sur appui court</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, allumer au niveau mémorisé sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="223"/>
@@ -12980,7 +12994,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
-        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimal sur appui long, la mettre à son niveau minimal sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
@@ -12990,7 +13004,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
-        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimal sur appui long, la mettre à son niveau minimal sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
@@ -13040,7 +13054,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="815"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="816"/>
@@ -13050,7 +13064,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="817"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading out</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="818"/>
@@ -13060,7 +13074,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="819"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading up</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="820"/>
@@ -13070,7 +13084,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="821"/>
         <source>Dim the subject to its minimum or maximum level at a long press, turn it on or off at a short press, fading</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau minimum ou maximum sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau minimal ou maximal sur appui long, l&apos;allumer ou l&apos;éteindre sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="822"/>
@@ -16853,7 +16867,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <location filename="../app/QxApp/Locale.cpp" line="118"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Le fichier de traduction %s est absent ou endommagé. QuorixLink démarre en anglais.</translation>
     </message>
@@ -17085,17 +17099,17 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
         <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="71"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="72"/>
         <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
         <translation>Le fichier de paramètres %s est endommagé. Il a été mis de côté sous le nom %s et les paramètres par défaut sont utilisés.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="82"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="83"/>
         <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
         <translation>Le fichier de paramètres %s est endommagé et ne peut pas être mis de côté&#xa0;: %s. QuorixLink continue avec ce qu&apos;il a pu en lire, sans enregistrer.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="129"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="130"/>
         <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
         <translation>Les paramètres n&apos;ont pas pu être enregistrés&#xa0;: %s. QuorixLink continue sans les enregistrer.</translation>
     </message>
@@ -18976,32 +18990,32 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="40"/>
         <source>Module contains clock alarm 1 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1, activés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 1 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="41"/>
         <source>Module contains clock alarm 1 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 1, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="42"/>
         <source>Module contains clock alarm 2 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 2, activés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 2 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="43"/>
         <source>Module contains clock alarm 2 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 2, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées à l&apos;alarme horaire 2, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="44"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs and are enabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1 et 2, activés</translation>
+        <translation>Le module contient des étapes de programme liées aux alarmes horaires 1 et 2 (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="47"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs but are disabled</source>
-        <translation>Le module contient des programmes d&apos;alarme horaire 1 et 2, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme liées aux alarmes horaires 1 et 2, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="50"/>
@@ -19123,32 +19137,32 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="85"/>
         <source>Module contains sunrise programs and are enabled</source>
-        <translation>Le module contient des programmes au lever du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au lever du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="86"/>
         <source>Module contains sunrise programs but are disabled</source>
-        <translation>Le module contient des programmes au lever du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au lever du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="87"/>
         <source>Module contains sunset programs and are enabled</source>
-        <translation>Le module contient des programmes au coucher du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au coucher du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="88"/>
         <source>Module contains sunset programs but are disabled</source>
-        <translation>Le module contient des programmes au coucher du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au coucher du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="89"/>
         <source>Module contains both sunrise and sunset programs and are enabled</source>
-        <translation>Le module contient des programmes au lever et au coucher du soleil, activés</translation>
+        <translation>Le module contient des étapes de programme au lever et au coucher du soleil (activées)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="90"/>
         <source>Module contains both sunrise and sunset programs but are disabled</source>
-        <translation>Le module contient des programmes au lever et au coucher du soleil, mais désactivés</translation>
+        <translation>Le module contient des étapes de programme au lever et au coucher du soleil, mais elles sont désactivées</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="98"/>
@@ -20516,7 +20530,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
         <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
+        <location filename="../forms/main/MainFormProjectWindows.cpp" line="125"/>
         <source>Move all selected modules to layer %d?</source>
         <translation>Déplacer tous les modules sélectionnés vers la couche %d&#xa0;?</translation>
     </message>
@@ -22466,27 +22480,34 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Un panneau à éclairage latéral n&apos;a pas de couleur de palette %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+        <translation type="vanished">Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
+        <translation>
+            <numerusform>Ce projet contient %n module d&apos;un type que cette version de QuorixLink ne peut pas afficher (%s). Il reste tel quel dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour le modifier.</numerusform>
+            <numerusform>Ce projet contient %n modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="118"/>
+        <location filename="../app/QxProj/Project.cpp" line="119"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="126"/>
+        <location filename="../app/QxProj/Project.cpp" line="127"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Un problème est survenu à la lecture du fichier QZP. Son format semble incorrect.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="168"/>
+        <location filename="../app/QxProj/Project.cpp" line="171"/>
         <source>Trying to save a project with no filename</source>
         <translation>Tentative d&apos;enregistrer un projet sans nom de fichier</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="213"/>
+        <location filename="../app/QxProj/Project.cpp" line="216"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22495,7 +22516,7 @@ Save over it and lose those changes?</source>
 L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="225"/>
+        <location filename="../app/QxProj/Project.cpp" line="228"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Impossible de copier le projet vers la sauvegarde «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -22538,13 +22559,20 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
         <translation>Un module de type %s a le numéro de série %s, qui n&apos;est pas un nombre hexadécimal de 0 à FFFF.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
-        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
-        <translation>Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
+        <source>A module of type %s is on layer %d, but the project has %n layers.</source>
+        <translation>
+            <numerusform>Un module de type %s est sur la couche %d, mais le projet a %n couche.</numerusform>
+            <numerusform>Un module de type %s est sur la couche %d, mais le projet a %n couches.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="234"/>
+        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
+        <translation type="vanished">Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="235"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -22643,7 +22671,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 «&#xa0;%s&#xa0;», qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
+        <translation>Les modules des couches retirées ont été déplacés vers la couche 0 «&#xa0;%1:s&#xa0;», qui est masquée (nombre&#xa0;: %0:d). Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
@@ -23582,98 +23610,104 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation type="vanished">La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="56"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation type="vanished">La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
+        <translation>
+            <numerusform>La connexion a été perdue&#xa0;; %n module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</numerusform>
+            <numerusform>La connexion a été perdue&#xa0;; %n modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="81"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
         <source>%d bytes/sec.</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="88"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="179"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="102"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Ce module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisation totale</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Taille de la mémoire&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="123"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Vitesse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="127"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="178"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="248"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="286"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23688,22 +23722,22 @@ Type&#xa0;: %s<byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="290"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="316"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="332"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="368"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>

@@ -775,12 +775,11 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <translation>&quot;%s&quot; is geen geheel getal van 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
+        <translation type="vanished">&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="114"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>een paletitem heeft %d velden gescheiden door &quot;;&quot;</translation>
     </message>
@@ -789,8 +788,16 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>het palet heeft geen item &quot;%s&quot; (het heeft er %d)</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="55"/>
+        <source>&quot;%s&quot; holds %n values where the palette has %d entries</source>
+        <translation>
+            <numerusform>&quot;%s&quot; bevat %n waarde, maar het palet heeft %d items</numerusform>
+            <numerusform>&quot;%s&quot; bevat %n waarden, maar het palet heeft %d items</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="185"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="186"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Dit is geen paletbestand: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
@@ -858,6 +865,13 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="283"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Kan &quot;%s&quot; niet openen: %s</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ColorPalettePage.cpp" line="290"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>&quot;%s&quot; is niet geladen.
+%s</translation>
     </message>
 </context>
 <context>
@@ -1516,12 +1530,12 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
+        <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
-        <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren met de tool Firmware-update (menu Extra).</translation>
+        <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
@@ -4772,7 +4786,7 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="40"/>
         <source>Swap page</source>
-        <translation>Pagina wisselen</translation>
+        <translation>Pagina omwisselen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="41"/>
@@ -4869,7 +4883,7 @@ alle drukknoppen van deze module</translation>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
-        <translation>Bij het wisselen van pagina&apos;s worden de bitmaps, kanaalnamen en acties van deze kanalen gewisseld, maar wordt de andere configuratie teruggezet naar de standaardwaarden (bv. knopmodus, terugmeldmodus, programmastappen, ...).<byte value="xd"/>
+        <translation>Bij het omwisselen van pagina&apos;s worden de bitmaps, kanaalnamen en acties van deze kanalen omgewisseld, maar wordt de andere configuratie teruggezet naar de standaardwaarden (bv. knopmodus, terugmeldmodus, programmastappen, ...).<byte value="xd"/>
 <byte value="xd"/>
 Wilt u doorgaan?</translation>
     </message>
@@ -5445,7 +5459,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
         <source>Swap page</source>
-        <translation>Pagina wisselen</translation>
+        <translation>Pagina omwisselen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="125"/>
@@ -12435,7 +12449,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="694"/>
         <source>Reset ambient lighting color</source>
-        <translation>Kleur van de omgevingsverlichting herstellen</translation>
+        <translation>Kleur van de omgevingsverlichting terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="695"/>
@@ -12535,7 +12549,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="714"/>
         <source>Reset feedback color</source>
-        <translation>Terugmeldkleur herstellen</translation>
+        <translation>Terugmeldkleur terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="715"/>
@@ -12585,7 +12599,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="724"/>
         <source>Reset continuous feedback color</source>
-        <translation>Kleur voor vaste terugmelding herstellen</translation>
+        <translation>Kleur voor vaste terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="725"/>
@@ -12635,7 +12649,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="734"/>
         <source>Reset slow blink feedback color</source>
-        <translation>Kleur voor traag knipperende terugmelding herstellen</translation>
+        <translation>Kleur voor traag knipperende terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="735"/>
@@ -12685,7 +12699,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="744"/>
         <source>Reset fast blink feedback color</source>
-        <translation>Kleur voor snel knipperende terugmelding herstellen</translation>
+        <translation>Kleur voor snel knipperende terugmelding terugzetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="745"/>
@@ -16853,7 +16867,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <location filename="../app/QxApp/Locale.cpp" line="118"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Het vertaalbestand %s ontbreekt of is beschadigd. QuorixLink start in het Engels.</translation>
     </message>
@@ -17085,17 +17099,17 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>Kan de aanmeldgegevens van de gateway niet opslaan in %s: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="71"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="72"/>
         <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
         <translation>Het instellingenbestand %s is beschadigd. Het is opzijgezet als %s en de standaardinstellingen worden gebruikt.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="82"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="83"/>
         <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
         <translation>Het instellingenbestand %s is beschadigd en kan niet opzijgezet worden: %s. QuorixLink werkt verder met wat het ervan kon lezen, zonder op te slaan.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="129"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="130"/>
         <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
         <translation>De instellingen konden niet opgeslagen worden: %s. QuorixLink werkt verder zonder ze op te slaan.</translation>
     </message>
@@ -18976,32 +18990,32 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="40"/>
         <source>Module contains clock alarm 1 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="41"/>
         <source>Module contains clock alarm 1 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="42"/>
         <source>Module contains clock alarm 2 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 2, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 2 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="43"/>
         <source>Module contains clock alarm 2 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 2, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 2, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="44"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs and are enabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1 en klokalarm 2, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 en klokalarm 2 (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="47"/>
         <source>Module contains both clock alarm 1 and clock alarm 2 programs but are disabled</source>
-        <translation>Module bevat programma&apos;s voor klokalarm 1 en klokalarm 2, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij klokalarm 1 en klokalarm 2, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="50"/>
@@ -19123,32 +19137,32 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="85"/>
         <source>Module contains sunrise programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="86"/>
         <source>Module contains sunrise programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="87"/>
         <source>Module contains sunset programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsondergang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsondergang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="88"/>
         <source>Module contains sunset programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsondergang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsondergang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="89"/>
         <source>Module contains both sunrise and sunset programs and are enabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang en zonsondergang, ingeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang en zonsondergang (ingeschakeld)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="90"/>
         <source>Module contains both sunrise and sunset programs but are disabled</source>
-        <translation>Module bevat programma&apos;s bij zonsopgang en zonsondergang, maar uitgeschakeld</translation>
+        <translation>De module heeft programmastappen bij zonsopgang en zonsondergang, maar die zijn uitgeschakeld</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="98"/>
@@ -20516,7 +20530,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
         <translation>Uw project heeft nog geen lagen. Wilt u het lagenbeheer openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
+        <location filename="../forms/main/MainFormProjectWindows.cpp" line="125"/>
         <source>Move all selected modules to layer %d?</source>
         <translation>Alle geselecteerde modules naar laag %d verplaatsen?</translation>
     </message>
@@ -20830,7 +20844,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
-        <translation>Kies in de menubalk Extra &gt; Firmware-updates</translation>
+        <translation>Kies in het lint Extra &gt; Firmware-updates</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
@@ -22466,27 +22480,34 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Een paneel met randverlichting heeft geen paletkleur %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Dit project bevat %d modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</translation>
+        <translation type="vanished">Dit project bevat %d modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
+        <translation>
+            <numerusform>Dit project bevat %n module van een type dat deze versie van QuorixLink niet kan tonen (%s). Hij blijft ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
+            <numerusform>Dit project bevat %n modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="118"/>
+        <location filename="../app/QxProj/Project.cpp" line="119"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="126"/>
+        <location filename="../app/QxProj/Project.cpp" line="127"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Er was een probleem bij het lezen van het QZP-bestand. Het lijkt niet correct opgemaakt.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="168"/>
+        <location filename="../app/QxProj/Project.cpp" line="171"/>
         <source>Trying to save a project with no filename</source>
         <translation>Poging om een project zonder bestandsnaam op te slaan</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="213"/>
+        <location filename="../app/QxProj/Project.cpp" line="216"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22495,7 +22516,7 @@ Save over it and lose those changes?</source>
 Overschrijven en die wijzigingen verliezen?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="225"/>
+        <location filename="../app/QxProj/Project.cpp" line="228"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Kan het project niet naar de back-up &quot;%s&quot; kopiëren. %s</translation>
     </message>
@@ -22538,13 +22559,20 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
         <translation>Een module van type %s heeft serienummer %s; dat is geen hexadecimaal getal van 0 tot FFFF.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
-        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
-        <translation>Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
+        <source>A module of type %s is on layer %d, but the project has %n layers.</source>
+        <translation>
+            <numerusform>Een module van type %s staat op laag %d, maar het project heeft %n laag.</numerusform>
+            <numerusform>Een module van type %s staat op laag %d, maar het project heeft %n lagen.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="234"/>
+        <source>A module of type %s is on layer %d, but the project has %d layers.</source>
+        <translation type="vanished">Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="235"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
@@ -23348,7 +23376,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="123"/>
         <source>Replace hardware action</source>
-        <translation>Hardwareactie vervangen</translation>
+        <translation>Actie van de draaischakelaars</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="126"/>
@@ -23582,98 +23610,104 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>De verbinding is verbroken; 1 module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</translation>
+        <translation type="vanished">De verbinding is verbroken; 1 module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="56"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
+        <translation type="vanished">De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
+        <translation>
+            <numerusform>De verbinding is verbroken; %n module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</numerusform>
+            <numerusform>De verbinding is verbroken; %n modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="81"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
         <source>%d bytes/sec.</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="88"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="179"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="102"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Deze module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisatie totaal</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Geheugengrootte:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="123"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Snelheid:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="127"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="178"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="248"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="286"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23688,22 +23722,22 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="290"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="316"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="332"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="368"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>

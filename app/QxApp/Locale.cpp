@@ -31,6 +31,14 @@ std::unique_ptr<QTranslator>& InstalledTranslator()
     return translator;
 }
 
+// The English forms of the texts with a count ("1 module", "2 modules"), under every language: a
+// language's translation that lacks such a text still shows its English right.
+std::unique_ptr<QTranslator>& InstalledEnglishForms()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
 // Qt's own texts (standard buttons, file dialogs, key names) from Qt's translation of the language.
 std::unique_ptr<QTranslator>& InstalledQtTranslator()
 {
@@ -74,6 +82,12 @@ namespace {
 QString Apply(TProgramLanguage language, const QString& folder)
 {
     ReleaseLocale();
+    const QString englishForms = LanguageResourceFile(ProgramFolder(folder), TProgramLanguage::langEnglish);
+    Install(InstalledEnglishForms(), englishForms);
+    if (!InstalledEnglishForms())
+        qCWarning(lcLocale).noquote()
+            << QStringLiteral("The translation file %1 is missing or damaged: a count of one reads as many")
+                   .arg(QDir::toNativeSeparators(englishForms));
     if (language == TProgramLanguage::langEnglish)
         return QString();
     const QString fileName = LanguageResourceFile(ProgramFolder(folder), language);
@@ -109,6 +123,7 @@ void ReleaseLocale()
 {
     Uninstall(InstalledTranslator());
     Uninstall(InstalledQtTranslator());
+    Uninstall(InstalledEnglishForms());
 }
 
 } // namespace Quorix

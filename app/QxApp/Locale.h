@@ -16,9 +16,10 @@ QString LanguageResourceFile(const QString& folder, TProgramLanguage language);
 QString QtTranslationFile(TProgramLanguage language);
 // Installs Qt's translation of the stored interface language, where Qt has one, and the program's
 // translation of it from the program's folder (or the given one), in place of earlier ones; numbers
-// keep the user's regional format. English, the source language, needs none. False when the
-// program's translation was not installed: a missing or damaged file leaves the whole interface
-// English, Qt's texts too, with a log line that names the file.
+// keep the user's regional format. English, the source language, needs only the English forms of
+// the texts with a count ("1 module"), which lie under every language. False when the program's
+// translation of a language other than English was not installed: a missing or damaged file leaves
+// the whole interface English, Qt's texts too, with a log line that names the file.
 bool InitLocale(const TApplicationSettings& settings, const QString& folder = QString());
 // The start-up's InitLocale: empty, or the notice for the user that the program's translation of the
 // stored language is missing or damaged and the program starts in English.

@@ -38,10 +38,11 @@ QString UnknownModulesText(const std::vector<TXmlElement>& elements)
         if (!types.contains(type))
             types << type;
     }
-    return Format(Tr("QxProj", "This project holds %d modules of types that this version of QuorixLink cannot show (%s). "
+    return Format(Tr("QxProj", "This project holds %n modules of types that this version of QuorixLink cannot show (%s). "
                                "They stay in the project file as they are; open the project with a newer version of "
-                               "QuorixLink to work on them."),
-                  {int(elements.size()), types.join(QStringLiteral(", "))});
+                               "QuorixLink to work on them.",
+                     nullptr, int(elements.size())),
+                  {types.join(QStringLiteral(", "))});
 }
 
 } // namespace

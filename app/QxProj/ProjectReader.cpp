@@ -177,8 +177,9 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
     if (element.HasAttribute(u"layer")) {
         const int layer = ReadDecimal(element.Attribute(u"layer"));
         if (layer < 0 || (layer > 0 && layer >= project.Layers().Count()))
-            throw Exception(Format(Tr("QxProj", "A module of type %s is on layer %d, but the project has %d layers."),
-                                   {QString(ModuleTypeInfo(typeId).Name), layer, project.Layers().Count()}));
+            throw Exception(Format(Tr("QxProj", "A module of type %s is on layer %d, but the project has %n layers.",
+                                      nullptr, project.Layers().Count()),
+                                   {QString(ModuleTypeInfo(typeId).Name), layer}));
         module->SetLayer(layer);
     }
     ReadMemoryImage(project, *module, element);

@@ -50,12 +50,9 @@ QString ModelName(const TModule& module)
 // What a write that the lost connection ended leaves to do.
 QString LostConnectionText(int unwritten)
 {
-    if (unwritten == 1)
-        return Tr("QxTasks", "The connection was lost; 1 module was not (fully) written. It stays marked as changed: "
-                             "write it with Synchronize once connected.");
-    return Format(Tr("QxTasks", "The connection was lost; %d modules were not (fully) written. They stay marked as "
-                                "changed: write them with Synchronize once connected."),
-                  {unwritten});
+    return Tr("QxTasks", "The connection was lost; %n modules were not (fully) written. They stay marked as changed: "
+                         "write them with Synchronize once connected.",
+              nullptr, unwritten);
 }
 
 QLabel* AddSummaryRow(QFormLayout* form, const char* caption, const char* name, const QString& text)

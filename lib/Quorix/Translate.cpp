@@ -4,9 +4,9 @@
 
 namespace Quorix {
 
-QString Tr(const char* unit, const char* text, const char* disambiguation)
+QString Tr(const char* unit, const char* text, const char* disambiguation, int n)
 {
-    return QCoreApplication::translate(unit, text, disambiguation);
+    return QCoreApplication::translate(unit, text, disambiguation, n);
 }
 
 }

@@ -9,7 +9,10 @@ namespace Quorix {
 // lupdate picks the calls up with -tr-function-alias translate+=Tr.
 // Where one English text carries two meanings, each call names its meaning (a disambiguation, as
 // Tr("ButtonModeFrame", "Button", "panel key")), so that a translation can tell them apart.
-QString Tr(const char* unit, const char* text, const char* disambiguation = nullptr);
+// A text with a count writes it "%n" and passes it as n: the translation gives the text in the form
+// of its language for that count ("1 module", "2 modules"), and "%n" reads as the count. English
+// takes its forms from its own translation file, which holds only such texts.
+QString Tr(const char* unit, const char* text, const char* disambiguation = nullptr, int n = -1);
 
 // The texts of a file whose texts share one context, which the file then names once:
 // `constexpr TTextContext DaliText("DaliLevelFrames");` and `DaliText("Level")` is

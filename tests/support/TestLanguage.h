@@ -190,14 +190,15 @@ inline bool IsTranslation(const QString& text)
 }
 
 // The interface in one language while it lives, whatever language the run is in: the program's
-// translation of "nl" or "fr", or for "en" the English texts themselves.
+// translation of "nl" or "fr", or for "en" the English texts themselves, with the English forms of
+// the texts with a count.
 class TInterfaceLanguage : public QTranslator
 {
 public:
     explicit TInterfaceLanguage(const QString& language)
     {
         FEnglish = language == QLatin1String("en");
-        if (!FEnglish && !load(TranslationFile(language)))
+        if (!load(TranslationFile(language)))
             FError = QStringLiteral("cannot load ") + TranslationFile(language);
         QCoreApplication::installTranslator(this);
     }
@@ -207,9 +208,8 @@ public:
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
     {
-        if (FEnglish)
-            return QString::fromUtf8(sourceText);
-        return QTranslator::translate(context, sourceText, disambiguation, n);
+        const QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        return FEnglish && text.isNull() ? QString::fromUtf8(sourceText) : text;
     }
     bool isEmpty() const override { return !FEnglish && QTranslator::isEmpty(); }
 
@@ -223,12 +223,18 @@ private:
 
 // The translation of the test language for the whole run, when one is asked for: installed at
 // construction; the texts it did not know are written to screenshots/<language>/untranslated.txt
-// at the end of the run.
+// at the end of the run. Beneath it, as the program has them in every language, lie the English
+// forms of the texts with a count.
 class TTestLanguage
 {
 public:
     TTestLanguage()
     {
+        if (!FEnglishForms.load(TranslationFile(QStringLiteral("en")))) {
+            FError = QStringLiteral("cannot load ") + TranslationFile(QStringLiteral("en"));
+            return;
+        }
+        QCoreApplication::installTranslator(&FEnglishForms);
         const QString language = TestLanguage();
         if (language.isEmpty())
             return;
@@ -258,6 +264,7 @@ public:
     const QString& Error() const { return FError; }
 
 private:
+    QTranslator FEnglishForms;
     std::unique_ptr<TUntranslatedTexts> FUntranslated;
     std::unique_ptr<TNotingTranslator> FTranslation;
     QString FError;

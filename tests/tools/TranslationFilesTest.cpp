@@ -22,12 +22,14 @@ using namespace QuorixTools;
 
 namespace {
 
-// The placeholders of a text, each as the argument it takes and how: the project formatter's
+// The placeholders of a text, each as the argument it takes and how: the count "%n" of a text with
+// a count, which Qt fills in before the formatter sees the text, the project formatter's
 // %[index:][-][width][.precision]type (an index sets the argument, the next one follows it) and
 // QString::arg's %1 to %99. Sorted by argument, so that a translation may take them in another
 // order through indexes; "%%" and a "%" of plain text are none.
 QStringList Placeholders(const QString& text)
 {
+    static const QRegularExpression count(QStringLiteral("^%L?n"));
     static const QRegularExpression formatted(QStringLiteral("^%(?:(\\d+):)?(-?\\d*(?:\\.\\d*)?[dusxfngeDUSXFNGE])"));
     static const QRegularExpression numbered(QStringLiteral("^%(\\d{1,2})"));
     QStringList found;
@@ -40,7 +42,10 @@ QStringList Placeholders(const QString& text)
             continue;
         }
         const QStringView rest = QStringView(text).mid(i);
-        if (const QRegularExpressionMatch m = formatted.match(rest); m.hasMatch()) {
+        if (const QRegularExpressionMatch c = count.match(rest); c.hasMatch()) {
+            found << QStringLiteral("count");
+            i += c.capturedLength() - 1;
+        } else if (const QRegularExpressionMatch m = formatted.match(rest); m.hasMatch()) {
             if (m.hasCaptured(1))
                 next = m.captured(1).toInt();
             found << QStringLiteral("%1:%2").arg(next++, 2, 10, QLatin1Char('0')).arg(m.captured(2).toLower());
@@ -141,16 +146,20 @@ TLanguageCheck CheckLanguage(const QString& language)
         const QString where = text.Context + QStringLiteral(" \"") + text.Source + u'"' +
                               (text.Comment.isEmpty() ? QString() : QStringLiteral(" (") + text.Comment + u')');
         const QByteArray comment = text.Comment.toUtf8();
-        const QString translation =
-            translator.translate(text.Context.toUtf8().constData(), text.Source.toUtf8().constData(),
-                                 comment.isEmpty() ? nullptr : comment.constData());
-        if (translation.isEmpty()) {
+        // A text with a count in each of its forms: English, Dutch and French write one thing and
+        // two things differently.
+        QStringList translations;
+        for (const int n : text.Numerus ? std::vector<int>{1, 2} : std::vector<int>{-1})
+            translations << translator.translate(text.Context.toUtf8().constData(), text.Source.toUtf8().constData(),
+                                                 comment.isEmpty() ? nullptr : comment.constData(), n);
+        if (translations.contains(QString())) {
             check.Untranslated << where;
             continue;
         }
         ++check.Translated;
-        if (const QString fault = TranslationFault(text.Source, translation); !fault.isEmpty())
-            check.Faults << where + QStringLiteral(" -> \"") + translation + QStringLiteral("\": ") + fault;
+        for (const QString& translation : translations)
+            if (const QString fault = TranslationFault(text.Source, translation); !fault.isEmpty())
+                check.Faults << where + QStringLiteral(" -> \"") + translation + QStringLiteral("\": ") + fault;
     }
     return check;
 }
@@ -235,7 +244,7 @@ QStringList QuotedNameFaults(const std::vector<TTranslationEntry>& entries)
     static const QRegularExpression letter(QStringLiteral("\\p{L}"));
     QStringList faults;
     for (const TTranslationEntry& text : entries) {
-        if (!text.Current || text.Translation.isEmpty())
+        if (!text.Current || text.Translations().join(QString()).isEmpty())
             continue;
         for (const QString& quote : EnglishQuotes(text.Source)) {
             const QString key = QuotedKey(quote);
@@ -251,19 +260,23 @@ QStringList QuotedNameFaults(const std::vector<TTranslationEntry>& entries)
                               QStringLiteral("\" is no text of the interface; name it in NotInterfaceTexts with why");
                 continue;
             }
-            const QSet<QString> quoted = TranslationQuotes(text.Translation);
-            QStringList wanted;
-            for (const TTranslationEntry* candidate : inContext.empty() ? elsewhere : inContext) {
-                if (quoted.contains(QuotedKey(candidate->Translation))) {
-                    wanted.clear();
+            for (const QString& translation : text.Translations()) {
+                const QSet<QString> quoted = TranslationQuotes(translation);
+                QStringList wanted;
+                for (const TTranslationEntry* candidate : inContext.empty() ? elsewhere : inContext) {
+                    if (quoted.contains(QuotedKey(candidate->Translation))) {
+                        wanted.clear();
+                        break;
+                    }
+                    wanted << candidate->Translation;
+                }
+                if (!wanted.isEmpty()) {
+                    faults << where + QStringLiteral(": \"") + quote +
+                                  QStringLiteral("\" should be quoted as the window shows it: \"") +
+                                  wanted.join(QStringLiteral("\" or \"")) + u'"';
                     break;
                 }
-                wanted << candidate->Translation;
             }
-            if (!wanted.isEmpty())
-                faults << where + QStringLiteral(": \"") + quote +
-                              QStringLiteral("\" should be quoted as the window shows it: \"") +
-                              wanted.join(QStringLiteral("\" or \"")) + u'"';
         }
     }
     return faults;
@@ -292,6 +305,9 @@ TEST(TranslationChecks, PlaceholdersAndAcceleratorsOfATranslation)
         {"%d of %d", "%d", false},                                               // an argument lost
         {"%1 of %2", "%2 op %1", true},                                          // QString::arg takes any order
         {"%1 of %2", "%1 op %3", false},
+        {"%n modules of types %s", "Typen %s: %n modules", true},                // the count is no argument
+        {"%n modules of types %s", "Typen %0:s: %n modules", true},
+        {"%n modules of types %s", "Modules van typen %s", false},               // the count lost
         {"Dim to 0%", "Dimmen tot 0%", true},                                    // a percent of plain text
         {"%.1f%% done", "%.1f%% klaar", true},
         {"&Close", "&Sluiten", true},
@@ -386,7 +402,7 @@ TEST(TranslationFiles, ThePseudoTranslationTranslatesEverySourceText)
 
 TEST(TranslationFiles, EveryTranslationKeepsPlaceholdersAndAccelerators)
 {
-    for (const char* language : {"nl", "fr"}) {
+    for (const char* language : {"en", "nl", "fr"}) {
         SCOPED_TRACE(language);
         const TLanguageCheck check = CheckLanguage(QString::fromLatin1(language));
         EXPECT_GT(check.Translated, 0);
@@ -402,6 +418,35 @@ TEST(TranslationFiles, DutchAndFrenchTranslateEverySourceText)
         EXPECT_TRUE(check.Untranslated.empty()) << check.Untranslated.size() << " untranslated, among them:\n"
                                                 << FirstLines(check.Untranslated);
     }
+}
+
+// Every text with a count that the code has (the Dutch source holds them all, as lupdate finds them)
+// has its English forms, and English writes one thing otherwise than two ("1 module", "2 modules").
+TEST(TranslationFiles, EnglishWritesOneThingOtherwiseThanMany)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(TranslationFile(QStringLiteral("en"))));
+    const TTranslationSource source =
+        ReadTranslationSource(QStringLiteral(QUORIX_SOURCE_DIR "/translations/QuorixLink_nl.ts"));
+    ASSERT_TRUE(source.Error.isEmpty()) << source.Error.toStdString();
+    int counted = 0;
+    QStringList faults;
+    for (const TTranslationEntry& text : source.Entries) {
+        if (!text.Current || !text.Numerus)
+            continue;
+        ++counted;
+        const QByteArray context = text.Context.toUtf8();
+        const QByteArray sourceText = text.Source.toUtf8();
+        const QByteArray comment = text.Comment.toUtf8();
+        const auto form = [&](int n) {
+            return english.translate(context.constData(), sourceText.constData(),
+                                     comment.isEmpty() ? nullptr : comment.constData(), n);
+        };
+        if (form(1).isEmpty() || form(1) == form(2))
+            faults << text.Context + QStringLiteral(" \"") + text.Source + QStringLiteral("\": \"") + form(1) + u'"';
+    }
+    EXPECT_GT(counted, 0);
+    EXPECT_TRUE(faults.empty()) << FirstLines(faults);
 }
 
 TEST(TranslationFiles, AQuotedTextOfTheInterfaceIsQuotedAsItsTranslation)
@@ -424,8 +469,9 @@ TEST(TranslationFiles, FrenchTranslationsKeepFrenchPunctuation)
     QStringList faults;
     for (const TTranslationEntry& text : source.Entries)
         if (text.Current)
-            if (const QString fault = FrenchPunctuationFault(text.Translation); !fault.isEmpty())
-                faults << text.Context + QStringLiteral(" \"") + text.Translation.simplified().left(80) +
-                              QStringLiteral("\": ") + fault;
+            for (const QString& translation : text.Translations())
+                if (const QString fault = FrenchPunctuationFault(translation); !fault.isEmpty())
+                    faults << text.Context + QStringLiteral(" \"") + translation.simplified().left(80) +
+                                  QStringLiteral("\": ") + fault;
     EXPECT_TRUE(faults.empty()) << FirstLines(faults);
 }

@@ -65,10 +65,19 @@ void WritePseudoTranslation(const std::vector<TTranslationEntry>& entries, QXmlS
             open = true;
         }
         xml.writeStartElement(QStringLiteral("message"));
+        if (entry.Numerus)
+            xml.writeAttribute(QStringLiteral("numerus"), QStringLiteral("yes"));
         WriteTextElement(xml, QStringLiteral("source"), entry.Source);
         if (!entry.Comment.isEmpty())
             WriteTextElement(xml, QStringLiteral("comment"), entry.Comment);
-        WriteTextElement(xml, QStringLiteral("translation"), Marked(entry.Source));
+        if (entry.Numerus) {
+            // The pseudo-language has one form for every count.
+            xml.writeStartElement(QStringLiteral("translation"));
+            WriteTextElement(xml, QStringLiteral("numerusform"), Marked(entry.Source));
+            xml.writeEndElement();
+        } else {
+            WriteTextElement(xml, QStringLiteral("translation"), Marked(entry.Source));
+        }
         xml.writeEndElement();
     }
     if (open)

@@ -53,6 +53,7 @@ TTranslationSource ReadTranslationSource(const QString& fileName)
             context = ElementText(xml);
         } else if (xml.name() == QLatin1String("message")) {
             result.Entries.push_back({context, QString(), QString(), QString(), true});
+            result.Entries.back().Numerus = xml.attributes().value(QStringLiteral("numerus")) == QLatin1String("yes");
         } else if (xml.name() == QLatin1String("source") && !result.Entries.empty()) {
             result.Entries.back().Source = ElementText(xml);
         } else if (xml.name() == QLatin1String("comment") && !result.Entries.empty()) {
@@ -60,7 +61,10 @@ TTranslationSource ReadTranslationSource(const QString& fileName)
         } else if (xml.name() == QLatin1String("translation") && !result.Entries.empty()) {
             const QStringView type = xml.attributes().value(QStringLiteral("type"));
             result.Entries.back().Current = type != QLatin1String("vanished") && type != QLatin1String("obsolete");
-            result.Entries.back().Translation = ElementText(xml);
+            if (!result.Entries.back().Numerus)
+                result.Entries.back().Translation = ElementText(xml);
+        } else if (xml.name() == QLatin1String("numerusform") && !result.Entries.empty()) {
+            result.Entries.back().Forms << ElementText(xml);
         }
     }
     if (xml.hasError())

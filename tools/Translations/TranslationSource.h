@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,6 +17,13 @@ struct TTranslationEntry
     QString Translation;
     // False for an entry whose text has left the code (kept for a translator, not compiled).
     bool Current = true;
+    // A text with a count ("%n modules") has a form for each plural form of the language in place of
+    // one translation.
+    bool Numerus = false;
+    QStringList Forms = {};
+
+    // Its one translation, or each of its forms.
+    QStringList Translations() const { return Numerus ? Forms : QStringList{Translation}; }
 };
 
 // The entries of a translation source in file order; an empty error when it was read.

@@ -287,7 +287,7 @@ void TColorPaletteFrame::actLoadPaletteExecute()
     try {
         notice = ApplyPaletteFile(*palettes, ReadPaletteFile(file.readAll(), palettes->Count()));
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(Format(Tr(PaletteContext, "\"%s\" was not loaded.\n%s"), {fileName, e.Message()}));
         return;
     }
     Refresh();

@@ -52,8 +52,9 @@ std::vector<uint8_t> ReadPaletteFileWhites(const QString& text, int paletteSize,
 {
     const QStringList values = text.split(QLatin1Char(','));
     if (values.size() != paletteSize)
-        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" holds %d values where the palette has %d entries"),
-                                          {WhiteKey, int(values.size()), paletteSize}));
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" holds %n values where the palette has %d entries",
+                                             nullptr, int(values.size())),
+                                          {WhiteKey, paletteSize}));
     std::vector<uint8_t> whites;
     for (const QString& value : values)
         whites.push_back(uint8_t(PaletteFileInteger(value.trimmed(), 255, line)));

@@ -336,9 +336,9 @@ TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndAModuleWithoutAB
         TProject read;
         read.SetFileName(Project.FileName());
         ASSERT_TRUE(read.Open());
-        EXPECT_EQ(Messages, QStringList{QStringLiteral("This project holds 1 modules of types that this version of QuorixLink cannot "
-                                                       "show (NOSUCH). They stay in the project file as they are; open the project "
-                                                       "with a newer version of QuorixLink to work on them.")});
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("This project holds 1 module of a type that this version of QuorixLink cannot "
+                                                       "show (NOSUCH). It stays in the project file as it is; open the project "
+                                                       "with a newer version of QuorixLink to work on it.")});
         Messages.clear();
         ASSERT_EQ(read.Modules().Count(), 1);
         EXPECT_NE(read.Modules().Item(0)->Build(), build);
@@ -396,7 +396,13 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
          "A module of type KMQ16 has a damaged address list \"ZZ\": \"ZZ\" is not a hexadecimal address."},
         {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
          "lists 9 addresses"},
-        {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
+        {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")),
+         "is on layer 4, but the project has 3 layers."},
+        {"layer out of the one layer",
+         replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\""))
+             .remove(QStringLiteral("<Layer>Second</Layer>"))
+             .remove(QStringLiteral("<Layer>Third</Layer>")),
+         "is on layer 4, but the project has 1 layer."},
         {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
         {"build beyond 16 bits", withBuild(QStringLiteral("12345")), "not a firmware build"},
         // Read as no number, the current build gave the image another build's layout.

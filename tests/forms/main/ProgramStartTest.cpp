@@ -141,6 +141,48 @@ TEST_F(ProgramStartTest, TheCataloguesSpeakTheStoredLanguage)
     }
 }
 
+// A project with modules of types this version cannot show counted them "1 modules": the count
+// now reads in the stored language, one module otherwise than two.
+TEST_F(ProgramStartTest, TheModulesThisVersionCannotShowAreCountedInTheStoredLanguage)
+{
+    const struct
+    {
+        const char* Language;
+        int Unknown;
+        const char* Box; // its start
+    } cases[] = {
+        {"en", 1, "This project holds 1 module of a type that this version of QuorixLink cannot show (NOSUCH). "
+                  "It stays "},
+        {"en", 2, "This project holds 2 modules of types that this version of QuorixLink cannot show (NOSUCH). "
+                  "They stay "},
+        {"nl", 1, "Dit project bevat 1 module van een type dat deze versie van QuorixLink niet kan tonen (NOSUCH). "
+                  "Hij blijft "},
+        {"nl", 2, "Dit project bevat 2 modules van types die deze versie van QuorixLink niet kan tonen (NOSUCH). "
+                  "Ze blijven "},
+        {"fr", 1, "Ce projet contient 1 module d'un type que cette version de QuorixLink ne peut pas afficher "
+                  "(NOSUCH). Il reste "},
+        {"fr", 2, "Ce projet contient 2 modules de types que cette version de QuorixLink ne peut pas afficher "
+                  "(NOSUCH). Ils restent "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + std::to_string(c.Unknown));
+        const QString folder = QStringLiteral("%1-%2").arg(QLatin1String(c.Language)).arg(c.Unknown);
+        SetLanguage(folder, QLatin1String(c.Language));
+        TProject written;
+        written.SetFileName(Path(folder + QStringLiteral(".qzp")));
+        AddModule(written, TModuleType::KMQ16, 0x1409, 0x10);
+        for (int i = 0; i < c.Unknown; ++i)
+            AddModule(written, TModuleType::KMQ22, 0x1409, uint8_t(0x20 + i));
+        const QString xml = QString::fromUtf8(written.ExportStream());
+        WriteFile(folder + QStringLiteral(".qzp"),
+                  QString(xml).replace(QStringLiteral("type=\"KMQ22\""), QStringLiteral("type=\"NOSUCH\"")).toUtf8());
+        Messages.clear();
+        TRunningProgram program(Start(folder, {written.FileName()}));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 10000));
+        EXPECT_TRUE(Messages.first().startsWith(QString::fromUtf8(c.Box))) << Messages.join(u'|').toStdString();
+    }
+}
+
 // A missing or damaged translation started English without a word; a damaged settings file made
 // the first start stop with "Cannot write the settings".
 TEST_F(ProgramStartTest, OneNoticeTellsOfEverythingThatWentWrongAndTheProgramStartsInEnglish)
@@ -183,6 +225,8 @@ TEST_F(ProgramStartTest, OneNoticeTellsOfEverythingThatWentWrongAndTheProgramSta
                                  "settings are used.")
                       .arg(translation, settingsFile));
         EXPECT_EQ(TLogCapture::LinesWith(translation).size(), 1);
+        const QString englishForms = QDir::toNativeSeparators(programFolder + QStringLiteral("/QuorixLink_en.qm"));
+        EXPECT_EQ(TLogCapture::LinesWith(englishForms).size(), 1) << "the English forms of the texts with a count";
     }
 }
 

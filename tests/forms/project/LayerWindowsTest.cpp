@@ -4,6 +4,7 @@
 
 #include "app/QxProj/ProjectFixture.h"
 #include "support/Screenshots.h"
+#include "support/TestLanguage.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Format.h"
@@ -166,8 +167,7 @@ TEST_F(LayerWindowsTest, ModulesMovedOntoAHiddenLayerAreReported)
         {"onto the next layer, hidden, when the first goes too", 2, {0, 1}, "Attic"},
         {"none moved: the hidden modules were there before", 1, {0}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
+    const auto remove = [&](const Case& c) {
         while (Project.Layers().Count() > 0)
             Project.Layers().Remove(Project.Layers().Layer(0));
         for (const char* caption : {"Ground floor", "First floor", "Attic", "Garden"})
@@ -178,12 +178,36 @@ TEST_F(LayerWindowsTest, ModulesMovedOntoAHiddenLayerAreReported)
         Messages.clear();
         SelectRows(manager.List(), c.Removed);
         manager.findChild<QAction*>("actRemoveLayers")->trigger();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        remove(c);
         QStringList expected{"Remove the selected group(s)?"};
         if (c.Reported)
             expected << QStringLiteral("1 module(s) of the removed layer(s) moved to layer 0 \"%1\", which is hidden. "
                                        "Show that layer to see them in the module tree again.")
                             .arg(QLatin1String(c.Reported));
         EXPECT_EQ(Messages, expected);
+    }
+
+    // Dutch and French name the layer before the count.
+    const struct
+    {
+        const char* Language;
+        const char* Report;
+    } languages[] = {
+        {"nl", "De modules van de verwijderde lagen zijn verplaatst naar laag 0 \"Ground floor\", die verborgen is "
+               "(aantal: 1). Toon die laag om ze weer in de moduleboom te zien."},
+        {"fr", "Les modules des couches retirées ont été déplacés vers la couche 0 «\u00a0Ground floor\u00a0», qui est "
+               "masquée (nombre\u00a0: 1). Affichez cette couche pour les revoir dans l'arborescence des modules."},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.Language);
+        const TInterfaceLanguage installed(QString::fromLatin1(language.Language));
+        ASSERT_EQ(installed.Error(), QString());
+        remove(cases[0]);
+        ASSERT_EQ(Messages.size(), 2);
+        EXPECT_EQ(Messages[1], QString::fromUtf8(language.Report));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Quorix/IO/Packet.h"
 #include "support/OnlineInstallation.h"
 #include "support/SimulatedLedPwm.h"
+#include "support/TestLanguage.h"
 
 #include <QAction>
 #include <QFile>
@@ -352,13 +353,28 @@ TEST_F(ColorPalettePageTest, APaletteSavedAndLoadedComesBackWholeAndABadFileChan
     EXPECT_EQ(Column(*page, 4).first(), "Dark");
     EXPECT_EQ(Changes, 0) << "loading fires no colour change";
 
-    // A bad line names itself and leaves the palette as it was.
+    // A bad line: the box names the file, says that nothing of it was loaded and names the line;
+    // the palette stays as it was.
     const QString bad = WriteFile("bad.qzc", "[Info]\r\nVersion=1\r\n[Data]\r\n1;9;9;9;9;New;\r\n2;1;2;3\r\n");
-    AnswerFilesWith(bad);
-    Action(*page, "actLoadPalette").trigger();
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith("Line 5 of the palette file")) << Messages[0].toStdString();
-    EXPECT_NE(palettes.Item(1).Name(), "New");
+    const struct
+    {
+        const char* Language;
+        const char* Box;
+    } boxes[] = {
+        {"en", "\"%1\" was not loaded.\nLine 5 of the palette file: a palette entry has 7 fields separated by \";\""},
+        {"nl", "\"%1\" is niet geladen.\nRegel 5 van het paletbestand: een paletitem heeft 7 velden gescheiden door \";\""},
+        {"fr", "«\u00a0%1\u00a0» n'a pas été chargé.\nLigne 5 du fichier de palette\u00a0: une entrée de palette a 7 champs "
+               "séparés par «\u00a0;\u00a0»"},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.Language);
+        const TInterfaceLanguage language(QString::fromLatin1(box.Language));
+        ASSERT_EQ(language.Error(), QString());
+        AnswerFilesWith(bad);
+        Action(*page, "actLoadPalette").trigger();
+        EXPECT_EQ(Messages, QStringList{QString::fromUtf8(box.Box).arg(bad)});
+        EXPECT_NE(palettes.Item(1).Name(), "New");
+    }
 }
 
 TEST_F(ColorPalettePageTest, AnRgbwPaletteComesBackWithItsWhitesAndAFileWithoutThemKeepsThem)

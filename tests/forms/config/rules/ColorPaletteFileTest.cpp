@@ -182,7 +182,7 @@ TEST(ColorPaletteFile, RefusesABadLineNamingIt)
         const char* Message;
     } whites[] = {
         {QStringLiteral("White=1,2,3\r\n"), "Line 3 of the palette file: \"White\" holds 3 values where the palette has 16"},
-        {QStringLiteral("White=\r\n"), "\"White\" holds 1 values where the palette has 16"},
+        {QStringLiteral("White=\r\n"), "\"White\" holds 1 value where the palette has 16"},
         {QStringLiteral("White=") + sixteen + QStringLiteral("15,16\r\n"), "holds 17 values"},
         {QStringLiteral("White=") + sixteen + QStringLiteral("256\r\n"), "\"256\" is not a whole number from 0 to 255"},
         {QStringLiteral("White=") + sixteen + QStringLiteral("-1\r\n"), "\"-1\" is not a whole number"},
