@@ -1,5 +1,7 @@
 #include "WorkCheck.h"
 
+#include "support/QtWorkerThreads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,5 +19,6 @@ int main(int argc, char** argv)
     QuorixBench::TWorkCheck check;
     benchmark::RunSpecifiedBenchmarks(&check);
     benchmark::Shutdown();
+    QuorixTest::EndQtWorkerThreads();
     return check.Empty().empty() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "support/QtWorkerThreads.h"
 #include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,9 @@ int RunTestsInTemporaryHome(int argc, char** argv)
     }
     Quorix::RegisterModelClasses();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    EndQtWorkerThreads();
+    return result;
 }
 
 } // namespace QuorixTest
