@@ -3196,54 +3196,59 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ45</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="40"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="41"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="43"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="44"/>
         <source>Transmitters</source>
         <translation>Émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="65"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="70"/>
         <source>Please connect to the bus and scan the module to connect or disconnect transmitters</source>
         <translation>Connectez-vous au bus et scannez le module pour associer ou dissocier des émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="75"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="80"/>
         <source>To add a new transmitter, press the &apos;Add&apos; button.<byte value="xd"/>
 To erase all transmitters, press the &apos;Erase all&apos; button.</source>
         <translation>Pour ajouter un nouvel émetteur, cliquez sur «&#xa0;Ajouter&#xa0;».<byte value="xd"/>
 Pour effacer tous les émetteurs, cliquez sur «&#xa0;Tout effacer&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="77"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="82"/>
         <source>Erase all</source>
         <translation>Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="79"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="84"/>
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="109"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="116"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="123"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="122"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <source>The transmitters were not erased: the receiver did not start erasing.</source>
+        <translation>Les émetteurs n&apos;ont pas été effacés&#xa0;: le récepteur n&apos;a pas commencé l&apos;effacement.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="140"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Tous les émetteurs ont été effacés.</translation>
     </message>
@@ -6049,6 +6054,11 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
         <source>The DALI gateway did not report the end of the address conflict resolution in time. The address conflict is not resolved: check the gateway&apos;s connection and try again.</source>
         <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: vérifiez la connexion de la passerelle et réessayez.</translation>
     </message>
+    <message>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="215"/>
+        <source>The address conflict is not resolved: no existing device was chosen, so the name and actions stay on the old address.</source>
+        <translation>Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: aucun appareil existant n&apos;a été choisi, le nom et les actions restent donc sur l&apos;ancienne adresse.</translation>
+    </message>
 </context>
 <context>
     <name>DaliChannelFrame</name>
@@ -6083,22 +6093,22 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
         <translation>Type d&apos;appareil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="340"/>
         <source>Members of group</source>
         <translation>Membres du groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="340"/>
         <source>Available devices</source>
         <translation>Appareils disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="339"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="341"/>
         <source>Member devices  </source>
         <translation>Appareils du groupe  </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="347"/>
         <source>Group name</source>
         <translation>Nom du groupe</translation>
     </message>
@@ -6338,7 +6348,7 @@ Pour commander plus de 12 appareils individuels en même temps, utilisez des gro
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="198"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Enable DALI test mode</source>
         <translation>Activer le mode test DALI</translation>
     </message>
@@ -6443,7 +6453,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="293"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="541"/>
         <source>Enable</source>
         <translation>Activer</translation>
     </message>
@@ -6466,7 +6476,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="307"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="543"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
@@ -6526,7 +6536,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
         <translation>Inactif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="503"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="504"/>
         <source>A new installation resets the DALI settings and the group membership of every device of this gateway, and the devices may be found at other addresses: names and actions may then belong to another device.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</source>
@@ -6535,27 +6545,27 @@ Do you want to continue?</source>
 Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="541"/>
         <source>Disable</source>
         <translation>Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="543"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Disable DALI test mode</source>
         <translation>Désactiver le mode test DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="567"/>
         <source>Test mode enabled</source>
         <translation>Mode test activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="567"/>
         <source>Test mode disabled</source>
         <translation>Mode test désactivé</translation>
     </message>
@@ -24093,82 +24103,82 @@ la barre d&apos;outils de la fenêtre principale.</translation>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
         <source>RF Learning Mode</source>
         <translation>Mode apprentissage RF</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="80"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="78"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="81"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="82"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="96"/>
         <source>Select the type of remote control that you are using</source>
         <translation>Choisissez le type de télécommande que vous utilisez</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="97"/>
         <source>Remote control with 2 or 4 buttons</source>
         <translation>Télécommande à 2 ou 4 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="98"/>
         <source>2-button transmitter</source>
         <translation>Émetteur à 2 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="99"/>
         <source>4-button transmitter</source>
         <translation>Émetteur à 4 touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="104"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="110"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Choisissez le nombre de touches de votre télécommande.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="120"/>
         <source>Link your remote control to Quorix</source>
         <translation>Associer votre télécommande à Quorix</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="121"/>
         <source>Select a sequence of channels that will be controlled by the remote control</source>
         <translation>Choisissez une série de canaux que la télécommande commandera</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="145"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Choisissez la série de canaux que votre télécommande commandera&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="155"/>
         <source>Apply your settings</source>
         <translation>Appliquer vos paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="150"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
         <source>Press any button on your remote control to confirm your settings</source>
         <translation>Appuyez sur une touche de votre télécommande pour confirmer vos paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="162"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="165"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -24177,27 +24187,32 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="195"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="205"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Boutons-poussoirs canaux %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="202"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="208"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Boutons-poussoirs canaux %d, %d, %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="260"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="275"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Veuillez patienter pendant le démarrage du mode apprentissage.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="283"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="293"/>
+        <source>Learning mode cannot be followed: the connection was lost. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
+        <translation>Le mode apprentissage ne peut pas être suivi&#xa0;: la connexion a été perdue. Si la LED du récepteur a confirmé la télécommande, l&apos;émetteur a été ajouté.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="308"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Mode apprentissage terminé. Si la LED du récepteur a confirmé la télécommande, l&apos;émetteur a été ajouté.</translation>
     </message>

@@ -3196,54 +3196,59 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ45</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="40"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="41"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="43"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="44"/>
         <source>Transmitters</source>
         <translation>Zenders</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="65"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="70"/>
         <source>Please connect to the bus and scan the module to connect or disconnect transmitters</source>
         <translation>Maak verbinding met de bus en scan de module om zenders te koppelen of te ontkoppelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="75"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="80"/>
         <source>To add a new transmitter, press the &apos;Add&apos; button.<byte value="xd"/>
 To erase all transmitters, press the &apos;Erase all&apos; button.</source>
         <translation>Druk op &apos;Toevoegen&apos; om een nieuwe zender toe te voegen.<byte value="xd"/>
 Druk op &apos;Alles wissen&apos; om alle zenders te wissen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="77"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="82"/>
         <source>Erase all</source>
         <translation>Alles wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="79"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="84"/>
         <source>Add</source>
         <translation>Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="109"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="116"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="123"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="122"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <source>The transmitters were not erased: the receiver did not start erasing.</source>
+        <translation>De zenders zijn niet gewist: de ontvanger is niet met wissen begonnen.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="140"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Alle zenders zijn gewist.</translation>
     </message>
@@ -6049,6 +6054,11 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
         <source>The DALI gateway did not report the end of the address conflict resolution in time. The address conflict is not resolved: check the gateway&apos;s connection and try again.</source>
         <translation>De DALI-gateway heeft het einde van de oplossing van het adresconflict niet op tijd gemeld. Het adresconflict is niet opgelost: controleer de verbinding van de gateway en probeer opnieuw.</translation>
     </message>
+    <message>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="215"/>
+        <source>The address conflict is not resolved: no existing device was chosen, so the name and actions stay on the old address.</source>
+        <translation>Het adresconflict is niet opgelost: er is geen bestaand apparaat gekozen, dus de naam en de acties blijven op het oude adres.</translation>
+    </message>
 </context>
 <context>
     <name>DaliChannelFrame</name>
@@ -6083,22 +6093,22 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
         <translation>Apparaattype</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="340"/>
         <source>Members of group</source>
         <translation>Leden van de groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="340"/>
         <source>Available devices</source>
         <translation>Beschikbare apparaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="339"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="341"/>
         <source>Member devices  </source>
         <translation>Apparaten in de groep  </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="347"/>
         <source>Group name</source>
         <translation>Groepsnaam</translation>
     </message>
@@ -6338,7 +6348,7 @@ Wilt u meer dan 12 afzonderlijke apparaten tegelijk aansturen, gebruik dan DALI-
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="198"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Enable DALI test mode</source>
         <translation>DALI-testmodus inschakelen</translation>
     </message>
@@ -6443,7 +6453,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="293"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="541"/>
         <source>Enable</source>
         <translation>Inschakelen</translation>
     </message>
@@ -6466,7 +6476,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="307"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="543"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
@@ -6526,7 +6536,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="503"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="504"/>
         <source>A new installation resets the DALI settings and the group membership of every device of this gateway, and the devices may be found at other addresses: names and actions may then belong to another device.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</source>
@@ -6535,27 +6545,27 @@ Do you want to continue?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="541"/>
         <source>Disable</source>
         <translation>Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="543"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Disable DALI test mode</source>
         <translation>DALI-testmodus uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="567"/>
         <source>Test mode enabled</source>
         <translation>Testmodus ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="567"/>
         <source>Test mode disabled</source>
         <translation>Testmodus uitgeschakeld</translation>
     </message>
@@ -24093,82 +24103,82 @@ de werkbalk van het hoofdvenster.</translation>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
         <source>RF Learning Mode</source>
         <translation>RF-leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="77"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="80"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="78"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="81"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="82"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="96"/>
         <source>Select the type of remote control that you are using</source>
         <translation>Kies het type afstandsbediening dat u gebruikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="97"/>
         <source>Remote control with 2 or 4 buttons</source>
         <translation>Afstandsbediening met 2 of 4 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="98"/>
         <source>2-button transmitter</source>
         <translation>Zender met 2 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="99"/>
         <source>4-button transmitter</source>
         <translation>Zender met 4 knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="104"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="110"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Kies het aantal knoppen op uw afstandsbediening.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="120"/>
         <source>Link your remote control to Quorix</source>
         <translation>Uw afstandsbediening aan Quorix koppelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="121"/>
         <source>Select a sequence of channels that will be controlled by the remote control</source>
         <translation>Kies een reeks kanalen die de afstandsbediening bedient</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="145"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Kies welke reeks kanalen uw afstandsbediening bedient:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="155"/>
         <source>Apply your settings</source>
         <translation>Uw instellingen toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="150"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
         <source>Press any button on your remote control to confirm your settings</source>
         <translation>Druk op een knop van uw afstandsbediening om uw instellingen te bevestigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="162"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="165"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -24177,27 +24187,32 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="195"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="205"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Drukknopkanalen %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="202"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="208"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Drukknopkanalen %d, %d, %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="260"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="275"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Even geduld, de leermodus wordt gestart.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="283"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="293"/>
+        <source>Learning mode cannot be followed: the connection was lost. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
+        <translation>De leermodus kan niet worden gevolgd: de verbinding is verbroken. Als de led van de ontvanger de afstandsbediening bevestigde, is de zender toegevoegd.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="308"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Leermodus beëindigd. Als de led van de ontvanger de afstandsbediening bevestigde, is de zender toegevoegd.</translation>
     </message>

@@ -1,7 +1,9 @@
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 
+#include "forms/common/ConnectionFollower.h"
 #include "forms/common/Labels.h"
 #include "forms/common/ScreenRoom.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/ChannelLists.h"
@@ -9,6 +11,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxMod/WindowPictures.h"
 
+#include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
@@ -82,8 +85,11 @@ TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
     setPage(pageLearnMode, CreateLearnModePage());
     PageChanged(pageNumberOfButtons);
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { PageChanged(id); });
+    FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { ConnectionChanged(); });
     FModule.RequestStatus();
 }
+
+TRFLearnModeDialog::~TRFLearnModeDialog() = default;
 
 QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
 {
@@ -232,11 +238,13 @@ void TRFLearnModeDialog::PageChanged(int id)
         if (previous == pageNumberOfButtons)
             FillChannels();
         else if (previous == pageLearnMode)
-            FModule.Tx_ExitLearnMode();
+            ExitLearnMode();
         break;
     case pageLearnMode:
         setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::CancelButton});
         EnterLearnMode();
+        // Offline nothing reached the module: the page must not claim that it learns.
+        ConnectionChanged();
         break;
     default:
         break;
@@ -246,6 +254,13 @@ void TRFLearnModeDialog::PageChanged(int id)
 void TRFLearnModeDialog::EnterLearnMode()
 {
     FModule.Tx_EnterLearnMode(FChannelSelection->currentIndex() + 1);
+    FLearnModeSent = true;
+}
+
+void TRFLearnModeDialog::ExitLearnMode()
+{
+    FModule.Tx_ExitLearnMode();
+    FLearnModeSent = false;
 }
 
 bool TRFLearnModeDialog::ModuleLearning() const
@@ -263,11 +278,21 @@ bool TRFLearnModeDialog::validateCurrentPage()
 
 void TRFLearnModeDialog::reject()
 {
-    if (ModuleLearning()) {
-        FModule.Tx_ExitLearnMode();
+    if (FLearnModeSent || ModuleLearning()) {
+        ExitLearnMode();
         FCurrentLearnMode = TLearnMode::lmNormal;
     }
     QWizard::reject();
+}
+
+void TRFLearnModeDialog::ConnectionChanged()
+{
+    const TQuorix* installation = FModule.Quorix();
+    if (currentId() != pageLearnMode || (installation && installation->Online()))
+        return;
+    ReportUnfinished(RFLearnText("Learning mode cannot be followed: the connection was lost. If the receiver's led "
+                                 "confirmed the remote, the transmitter has been added."));
+    reject();
 }
 
 void TRFLearnModeDialog::LearnModeChanged()

@@ -6,6 +6,8 @@
 
 #include <QWizard>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -13,12 +15,13 @@ class QTreeWidget;
 
 namespace Quorix {
 
+class TConnectionFollower;
 class TModResource;
 
 // "RF Learning Mode": the user picks the remote type and the run of channels it will drive; the
 // wizard puts the 8-channel receiver into learn mode for that run and closes when the module
-// leaves it. Sends at once: a status request, enter learn mode (0xB5 with the learn index) and
-// exit learn mode (0xB5 9).
+// leaves it, or, telling so, when the bus is gone on the learn page. Sends at once: a status
+// request, enter learn mode (0xB5 with the learn index) and exit learn mode (0xB5 9).
 class TRFLearnModeDialog : public QWizard
 {
 public:
@@ -26,6 +29,7 @@ public:
 
     // The channel list shows the shared pictures of the owner's configuration window.
     TRFLearnModeDialog(QWidget* owner, TKMQ45& module);
+    ~TRFLearnModeDialog() override;
 
     // 2 while "2-button transmitter" is down, else 4.
     int NumberOfButtons() const;
@@ -42,13 +46,17 @@ private:
     void SelectionChanged();
     void PageChanged(int id);
     void EnterLearnMode();
+    void ExitLearnMode();
     bool ModuleLearning() const;
     void LearnModeChanged();
+    void ConnectionChanged();
 
     TKMQ45& FModule;
     const TModResource* FResources;
     // The last learn state seen.
     TLearnMode FCurrentLearnMode = TLearnMode::lmNormal;
+    // An enter was sent and no exit since: the module may learn before it reports so.
+    bool FLearnModeSent = false;
     int FPreviousPage = pageNumberOfButtons;
     QToolButton* FTwoButtons = nullptr;
     QToolButton* FFourButtons = nullptr;
@@ -57,6 +65,7 @@ private:
     QLabel* FChannelRemote = nullptr;
     QLabel* FLearnRemote = nullptr;
     TListenerHolder<TKMQ45::TEvents> FLearnModeListener;
+    std::unique_ptr<TConnectionFollower> FConnection;
 };
 
 } // namespace Quorix

@@ -203,6 +203,20 @@ void TDaliAddressConflictFrame::Abort(TModalWait::TOutcome outcome)
                                        "and try again."));
 }
 
+void TDaliAddressConflictFrame::Abandon()
+{
+    if (!FResolvingConflict)
+        return;
+    // The candidate blinks until then. The choice goes before the page hears that resolving ended,
+    // or it would show the candidate as if the wizard had finished.
+    Dali().Tx_TestMode(false);
+    FNewDevices.clear();
+    FNewDevice = nullptr;
+    Abort(TModalWait::TOutcome::Cancelled);
+    Quorix::ShowWarning(ConflictText("The address conflict is not resolved: no existing device was chosen, so the "
+                                     "name and actions stay on the old address."));
+}
+
 void TDaliAddressConflictFrame::SetResolving(bool value)
 {
     FResolvingConflict = value;

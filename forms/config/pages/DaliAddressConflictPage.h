@@ -45,6 +45,9 @@ public:
     TAddressConflictState State() const { return FState; }
     // Between the reset and the finish.
     bool ResolvingConflict() const { return FResolvingConflict; }
+    // The user went to another device or panel before choosing: the test mode goes off, the wizard
+    // starts over and says that the conflict is not resolved. Does nothing unless resolving.
+    void Abandon();
     // Raised when ResolvingConflict turns true and when it turns false.
     std::function<void()> OnResolving;
 

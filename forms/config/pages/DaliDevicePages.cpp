@@ -220,6 +220,8 @@ void TDaliChannelFrame::Clear()
 
 void TDaliChannelFrame::SetDevice(TDaliChannel* channel)
 {
+    if (FAddressConflictFrame)
+        FAddressConflictFrame->Abandon();
     if (!FInResolvingAddressConflict)
         Save();
     Clear();

@@ -50,8 +50,9 @@ public:
     explicit TDaliChannelFrame(QWidget* parent = nullptr);
     ~TDaliChannelFrame() override;
 
-    // Saves the edits into the device shown so far (unless it is in conflict), then shows the
-    // device; nullptr leaves the page empty. The name goes into the device as it is typed.
+    // Saves the edits into the device shown so far (unless it is in conflict) or ends the conflict
+    // wizard left before its finish, then shows the device; nullptr leaves the page empty. The
+    // name goes into the device as it is typed.
     void SetDevice(TDaliChannel* channel);
     TDaliChannel* Channel() const { return FChannel; }
     // The wizard is between its reset and its finish.

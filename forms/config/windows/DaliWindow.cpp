@@ -466,7 +466,8 @@ void TConfigFormDALI::NodeSelected(const QModelIndex& current, const QModelIndex
     TDaliChannel* channel = FTreeModel->Channel(current);
     if (!channel)
         return;
-    if (LightTestModeOn()) {
+    // The wizard's candidate blinks for the wizard alone, which ends as the page changes.
+    if (LightTestModeOn() && !FChannelFrame->ResolvingAddressConflict()) {
         FDali.Tx_TestMode(false);
         channel->Tx_TestMode(true);
     }

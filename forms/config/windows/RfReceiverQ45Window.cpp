@@ -1,6 +1,8 @@
 #include "forms/config/windows/RfReceiverQ45Window.h"
 
+#include "forms/common/ConnectionFollower.h"
 #include "forms/common/Labels.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/framework/SharedMarks.h"
@@ -44,8 +46,11 @@ TConfigFormQ45::TConfigFormQ45(QWidget* owner, TModule& module, const TApplicati
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
     DeclarePart(buttons, buttons);
     DeclarePart(modes, modes);
+    FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { UpdateTransmitterButtons(); });
     UpdateTransmitterButtons();
 }
+
+TConfigFormQ45::~TConfigFormQ45() = default;
 
 QWidget* TConfigFormQ45::CreateTransmittersTab()
 {
@@ -92,14 +97,16 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
 
 void TConfigFormQ45::UpdateTransmitterButtons()
 {
-    const bool normal = FModule.LearnMode() == TLearnMode::lmNormal;
+    const bool ready = FModule.Quorix() && FModule.Quorix()->Online() && FModule.LearnMode() == TLearnMode::lmNormal;
     for (QPushButton* button : {FEraseAll, FAdd})
         if (button)
-            button->setEnabled(normal);
+            button->setEnabled(ready);
 }
 
 void TConfigFormQ45::AddTransmitter()
 {
+    // A lost bus is told once, with the bus's error, when the wizard has closed.
+    const TUnfinishedWorkHold hold;
     TRFLearnModeDialog wizard(this, FModule);
     ExecDialog(wizard);
 }
@@ -109,15 +116,27 @@ void TConfigFormQ45::EraseAll()
     if (AskConfirmation(Q45Text("Erase all transmitters? This will take approximately 10 seconds."), false) !=
         TModalResult::mrYes)
         return;
+    // An erase not done is told with the bus's error, if the bus went meanwhile.
+    const TUnfinishedWorkHold hold;
     FModule.Tx_EraseTransmitters();
     FCurrentLearnMode = TLearnMode::lmErasing;
+    FErasing = false;
     ShowDelayWaitingForm(EraseSeconds, Q45Text("Erasing all transmitters, please wait."));
+    // A module that is still erasing tells its end later; one that never started erased nothing.
+    if (FCurrentLearnMode == TLearnMode::lmErasing && !FErasing) {
+        FCurrentLearnMode = TLearnMode::lmNormal;
+        ReportUnfinished(Q45Text("The transmitters were not erased: the receiver did not start erasing."));
+    }
 }
 
 void TConfigFormQ45::LearnModeChanged()
 {
     UpdateTransmitterButtons();
-    if (FCurrentLearnMode == TLearnMode::lmErasing && FModule.LearnMode() == TLearnMode::lmNormal) {
+    if (FCurrentLearnMode != TLearnMode::lmErasing)
+        return;
+    if (FModule.LearnMode() == TLearnMode::lmErasing) {
+        FErasing = true;
+    } else if (FErasing && FModule.LearnMode() == TLearnMode::lmNormal) {
         FCurrentLearnMode = TLearnMode::lmNormal;
         ShowInformation(Q45Text("All transmitters succesfully erased."));
     }

@@ -427,6 +427,10 @@ protected:
         buttons->AddChannels(2, TChannelType::chPushButton, {TActionType::atInitiator});
         buttons->Addresses().SetMainAddress(0x30);
         Initiators = Sim.Installation.Modules().Add(std::move(buttons));
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Told << box.text();
+            return QMessageBox::Ok;
+        });
     }
     ~DaliConflict() override
     {
@@ -436,6 +440,8 @@ protected:
     TDaliAddressConflictFrame& Wizard(QWidget& window) { return *Find<TDaliAddressConflictFrame>(window, "TDaliAddressConflictFrame"); }
 
     TModule* Initiators = nullptr;
+    // The texts of the message boxes, each answered with OK.
+    QStringList Told;
 };
 
 TEST_F(DaliConflict, TheWizardReaddressesAndMovesNameAndActionsToTheChosenDevice)
@@ -521,6 +527,51 @@ TEST_F(DaliConflict, ASilentGatewayEndsTheWaitWithAMessageOnTheStartPage)
     EXPECT_EQ(Dali->Device(2).GetCaption(), "Kitchen");
 }
 
+// Leaving the device choice for another device or the addressing panel ends the wizard: the
+// candidate stops blinking, nothing moves, the user is told, and the window follows addressing again.
+TEST_F(DaliConflict, WalkingAwayFromTheDeviceChoiceEndsTheWizardAndSaysSo)
+{
+    Gateway->AddressingFinds = {{6, 4}, {7, 4}};
+    auto window = Open();
+    auto* tree = Find<QTreeView>(*window, "VST");
+    auto* addressing = Find<QWidget>(*window, "pnlAddressing");
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"another device", [&] { Select(*tree, DeviceNode(*tree, 0)); }},
+        {"addressing", [&] { Find<QPushButton>(*window, "btnAddressing")->click(); }},
+    };
+    for (const auto& c : cases) {
+        Select(*tree, DeviceNode(*tree, 2));
+        Received();
+        Find<QPushButton>(*window, "btnNext")->click();
+        ASSERT_EQ(Received(3).value(2), "B5 03") << c.name;
+        auto* testMode = Find<QLabel>(*window, "lblTestModeStatus");
+        ASSERT_TRUE(WaitUntil([&] { return testMode->text() == "Test mode enabled"; }, 5000)) << c.name;
+        Told.clear();
+        c.leave();
+        EXPECT_EQ(Told, QStringList{"The address conflict is not resolved: no existing device was chosen, so the name "
+                                    "and actions stay on the old address."})
+            << c.name;
+        // Only the test mode off: no other device blinks meanwhile.
+        EXPECT_TRUE(WaitUntil([&] { return testMode->text() == "Test mode disabled"; }, 5000)) << c.name;
+        EXPECT_EQ(Received(1), QStringList{"B5 00"}) << c.name;
+        EXPECT_FALSE(Wizard(*window).ResolvingConflict()) << c.name;
+        EXPECT_EQ(Dali->Device(2).GetCaption(), "Kitchen") << c.name;
+
+        if (!addressing->isVisible())
+            Find<QPushButton>(*window, "btnAddressing")->click();
+        Find<QRadioButton>(*window, "chkExistingInstallation")->click();
+        Find<QPushButton>(*window, "btnStartAddressing")->click();
+        EXPECT_TRUE(WaitUntil([&] { return Find<QWidget>(*window, "pnlInfoAfterAddressing")->isVisible(); }, 5000))
+            << c.name;
+        EXPECT_EQ(Received(1), QStringList{"E4 51 18 01"}) << c.name;
+    }
+    Close(*window);
+}
+
 // The wait for the gateway is left by Cancel and ends at once when the bus goes, back on the
 // start page; only the lost bus is told.
 TEST_F(DaliConflict, TheUserLeavesTheWaitAndALostBusEndsIt)
@@ -529,11 +580,6 @@ TEST_F(DaliConflict, TheUserLeavesTheWaitAndALostBusEndsIt)
     auto window = Open();
     auto* tree = Find<QTreeView>(*window, "VST");
     Select(*tree, DeviceNode(*tree, 2));
-    QStringList told;
-    SetMessageBoxAnswerer([&](QMessageBox& box) {
-        told << box.text();
-        return QMessageBox::Ok;
-    });
     const struct
     {
         const char* name;
@@ -545,7 +591,7 @@ TEST_F(DaliConflict, TheUserLeavesTheWaitAndALostBusEndsIt)
          {"The address conflict is not resolved: the connection was lost."}},
     };
     for (const auto& c : cases) {
-        told.clear();
+        Told.clear();
         bool ended = false;
         SetDialogAnswerer([&](QDialog& wait) {
             ASSERT_EQ(wait.objectName(), "ConflictWait");
@@ -555,7 +601,7 @@ TEST_F(DaliConflict, TheUserLeavesTheWaitAndALostBusEndsIt)
         });
         Find<QPushButton>(*window, "btnNext")->click();
         EXPECT_TRUE(ended) << c.name;
-        EXPECT_EQ(told, c.expected) << c.name;
+        EXPECT_EQ(Told, c.expected) << c.name;
         EXPECT_FALSE(Wizard(*window).ResolvingConflict()) << c.name;
         EXPECT_EQ(Find<QWidget>(*window, "Wizard")->property("currentIndex").toInt(), 0) << c.name;
         EXPECT_TRUE(Find<QPushButton>(*window, "btnNext")->isVisible()) << c.name;

@@ -43,6 +43,21 @@ namespace {
 
 constexpr uint8_t Q45Address = 0x31;
 constexpr int Q45Build = 0x1525;
+constexpr uint8_t EraseCommand = 10;
+
+// A receiver that never hears the erase command: it stays normal, as a lost command leaves it.
+class TReceiverMissingTheErase : public TSimulatedInputModule
+{
+public:
+    using TSimulatedInputModule::TSimulatedInputModule;
+
+protected:
+    void AnswerCommand(const TPacket& request, std::vector<TPacket>& answers) override
+    {
+        if (request.Command() != Cmd::RFLearningMode || request.DataSize() < 2 || request.Data(1) != EraseCommand)
+            TSimulatedInputModule::AnswerCommand(request, answers);
+    }
+};
 
 class RfReceiverQ45WindowTest : public ::testing::Test
 {
@@ -52,6 +67,7 @@ protected:
         CreateCatalogues();
         RegisterModelClasses();
     }
+    explicit RfReceiverQ45WindowTest(TSimulatedTransport transport = TSimulatedTransport::stLoop) : Bus{transport} {}
     ~RfReceiverQ45WindowTest() override
     {
         SetDialogAnswerer({});
@@ -59,6 +75,7 @@ protected:
     }
 
     // The receiver as a scan finds it on the simulated bus.
+    template <typename TTwin = TSimulatedInputModule>
     TKMQ45& Detected()
     {
         std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(TModuleType::kmQ45);
@@ -67,8 +84,8 @@ protected:
         factory->Serialize();
         const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
         std::vector<uint8_t> memory(image.begin(), image.end());
-        Twin = &Bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(TModuleType::kmQ45, Q45Address, 0x0131,
-                                                                          uint16_t(Q45Build), std::move(memory)));
+        Twin = &Bus.Simulated.Add(
+            std::make_unique<TTwin>(TModuleType::kmQ45, Q45Address, 0x0131, uint16_t(Q45Build), std::move(memory)));
         EXPECT_TRUE(Bus.Connect(0));
         EXPECT_TRUE(Bus.Detect(Q45Address, Q45Address, 1, 10000));
         return dynamic_cast<TKMQ45&>(*Bus.Installation.Modules().GetByAddress(Q45Address));
@@ -109,8 +126,15 @@ protected:
     QTemporaryDir Folder;
     TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
                                    Folder.filePath("credentials")}};
-    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
+    TSimulatedInstallation Bus;
     TSimulatedInputModule* Twin = nullptr;
+};
+
+// Over TCP on the loopback: unlike the loop bus, it connects again after a loss.
+class RfReceiverQ45Reconnecting : public RfReceiverQ45WindowTest
+{
+protected:
+    RfReceiverQ45Reconnecting() : RfReceiverQ45WindowTest(TSimulatedTransport::stTcp) {}
 };
 
 TEST_F(RfReceiverQ45WindowTest, TheRemoteTypeAndSelectionChooseTheChannelsItDrives)
@@ -290,6 +314,114 @@ TEST_F(RfReceiverQ45WindowTest, EraseAllStillReportsItsEndAfterTheWizardWasOpene
     EXPECT_TRUE(add.isEnabled());
     Child<QTabWidget>(window, "PageControl").setCurrentIndex(2);
     EXPECT_TRUE(SaveScreenshot(window, "TConfigFormQ45_Transmitters"));
+}
+
+TEST_F(RfReceiverQ45WindowTest, AnEraseTheModuleNeverStartedIsToldNotDoneAndTheNextLearnRunClaimsNoErase)
+{
+    TKMQ45& module = Detected<TReceiverMissingTheErase>();
+    TConfigFormQ45 window(nullptr, module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    QStringList messages;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        messages << box.text();
+        return box.standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (auto* wizard = dynamic_cast<TRFLearnModeDialog*>(&dialog)) {
+            ClickNext(*wizard);
+            ClickNext(*wizard);
+            ASSERT_TRUE(WaitForLearnMode(module, TLearnMode::lmLearning));
+            Bus.Simulated.Send({Twin->LearnModeEnded()});
+            EXPECT_TRUE(RunUntilClosed(*wizard, 5000));
+            return;
+        }
+        // The erase reached the module; the wait then runs out without a word from it.
+        EXPECT_TRUE(WaitUntil([&] { return LearnCommands() == std::vector<int>{EraseCommand}; }, 5000));
+        dialog.reject();
+    });
+
+    Child<QPushButton>(window, "btnEraseAll").click();
+    EXPECT_EQ(messages, (QStringList{"Erase all transmitters? This will take approximately 10 seconds.",
+                                     "The transmitters were not erased: the receiver did not start erasing."}));
+    messages.clear();
+    Child<QPushButton>(window, "btnAdd").click();
+    EXPECT_EQ(messages, QStringList{"Learning mode ended. If the receiver's led confirmed the remote, the transmitter "
+                                    "has been added."});
+}
+
+TEST_F(RfReceiverQ45WindowTest, CancelRightAfterNextLeavesTheLearnModeTheModuleWasSentInto)
+{
+    TKMQ45& module = Detected();
+    TConfigFormQ45 window(nullptr, module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    auto& add = Child<QPushButton>(window, "btnAdd");
+    Bus.Simulated.ClearRequests();
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto& wizard = dynamic_cast<TRFLearnModeDialog&>(dialog);
+        ClickNext(wizard);
+        ClickNext(wizard);
+        // The module's report of its learn mode has not come yet.
+        ASSERT_EQ(module.LearnMode(), TLearnMode::lmNormal);
+        wizard.button(QWizard::CancelButton)->click();
+    });
+    add.click();
+    EXPECT_TRUE(WaitUntil([&] { return LearnCommands() == std::vector<int>{1, 9}; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Twin->LearnState == 0 && add.isEnabled(); }, 5000));
+    EXPECT_TRUE(Child<QPushButton>(window, "btnEraseAll").isEnabled());
+}
+
+// Offline nothing reaches the module: the window offers nothing, and the wizard does not wait for
+// a learn mode it cannot follow.
+TEST_F(RfReceiverQ45Reconnecting, AddAndEraseAllFollowTheConnectionAndTheWizardTellsALostBus)
+{
+    TKMQ45& module = Detected();
+    TConfigFormQ45 window(nullptr, module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    auto& add = Child<QPushButton>(window, "btnAdd");
+    auto& eraseAll = Child<QPushButton>(window, "btnEraseAll");
+    const auto buttonsEnabled = [&](bool enabled) {
+        return WaitUntil([&] { return add.isEnabled() == enabled && eraseAll.isEnabled() == enabled; }, 5000);
+    };
+    Bus.LoseConnection();
+    EXPECT_TRUE(buttonsEnabled(false));
+    ASSERT_TRUE(Bus.Connect(0));
+    EXPECT_TRUE(buttonsEnabled(true));
+
+    QStringList messages;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        messages << box.text();
+        return QMessageBox::Ok;
+    });
+    const struct
+    {
+        const char* name;
+        bool lostOnTheLearnPage;
+    } cases[] = {{"lost before Next", false}, {"lost on the learn page", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(buttonsEnabled(true)) << c.name;
+        messages.clear();
+        bool closedItself = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            auto& wizard = dynamic_cast<TRFLearnModeDialog&>(dialog);
+            ClickNext(wizard);
+            if (c.lostOnTheLearnPage) {
+                ClickNext(wizard);
+                ASSERT_TRUE(WaitForLearnMode(module, TLearnMode::lmLearning));
+            }
+            Bus.LoseConnection();
+            ASSERT_TRUE(WaitUntil([&] { return !Bus.Installation.Online(); }, 5000));
+            if (!c.lostOnTheLearnPage)
+                ClickNext(wizard);
+            closedItself = RunUntilClosed(wizard, 5000);
+            EXPECT_EQ(wizard.result(), QDialog::Rejected);
+        });
+        add.click();
+        EXPECT_TRUE(closedItself) << c.name;
+        EXPECT_EQ(messages, QStringList{"Learning mode cannot be followed: the connection was lost. If the receiver's "
+                                        "led confirmed the remote, the transmitter has been added."})
+            << c.name;
+        ASSERT_TRUE(Bus.Connect(0));
+    }
 }
 
 TEST_F(RfReceiverQ45WindowTest, OfflineOrUndetectedTheTransmittersTabShowsOnlyTheOfflineText)
