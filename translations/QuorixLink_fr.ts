@@ -20240,7 +20240,7 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="185"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Corrigez d&apos;abord les avertissements du projet avant de synchroniser.</translation>
     </message>
@@ -20588,22 +20588,27 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <translation>La bibliothèque de firmwares n&apos;est pas encore chargée. Réessayez dans un instant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="160"/>
+        <source>The time could not be sent to the modules: there is no connection to the bus.</source>
+        <translation>L&apos;heure n&apos;a pas pu être envoyée aux modules : il n&apos;y a pas de connexion au bus.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="163"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut s&apos;écarter de 60 secondes au plus de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="199"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="209"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="242"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="247"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans&#xa0;: %s. Ces modules restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser.</translation>
     </message>

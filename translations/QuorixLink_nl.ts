@@ -20240,7 +20240,7 @@ Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of 
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="185"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Los eerst alle waarschuwingen in het project op voordat u synchroniseert.</translation>
     </message>
@@ -20588,22 +20588,27 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <translation>De firmwarebibliotheek is nog niet geladen. Probeer het zo dadelijk opnieuw.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="160"/>
+        <source>The time could not be sent to the modules: there is no connection to the bus.</source>
+        <translation>De tijd kon niet naar de modules worden verzonden: er is geen verbinding met de bus.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="163"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>De tijd is naar de modules verzonden. Let op: de tijd van de modules kan tot 60 seconden afwijken van de verzonden tijd. Bij het synchroniseren van de klok worden de seconden op de modules op nul gezet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="199"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="204"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="209"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="242"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="247"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>De fabrieksinstellingen zijn niet (volledig) weggeschreven naar: %s. Deze modules blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren.</translation>
     </message>

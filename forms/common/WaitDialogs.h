@@ -55,13 +55,14 @@ private:
 
 // "Establishing connection": opens the bus when shown and closes with OK 100 ms after the first
 // connect, I/O-ready, error or (once opened) disconnect event; errors are reported by the main
-// window.
+// window. Escape and the close box do not end it: the attempt would go on unseen.
 class TMakingNetworkConnectionDialog : public QDialog
 {
 public:
     TMakingNetworkConnectionDialog(QWidget* parent, TBusWrapper& busWrapper);
     ~TMakingNetworkConnectionDialog() override;
     void AssignBus(std::unique_ptr<TCustomBus> bus);
+    void reject() override {}
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -155,6 +155,11 @@ void TMainForm::SetClock()
     TDateTimeDialog dialog(this, *FProject, FSettings.DaylightSummerTimeClockSync());
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
+    // The bus may have gone while the window was open: its OK then sent nothing.
+    if (!FProject->Online()) {
+        ShowError(Tr("QxMain", "The time could not be sent to the modules: there is no connection to the bus."));
+        return;
+    }
     ShowInformation(Tr("QxMain", "The time has been sent to the modules. Please note that the module time can differ up "
                                  "to 60 seconds from the sent time. When synchronising the clock, the seconds counter on "
                                  "the modules is set to zero."));

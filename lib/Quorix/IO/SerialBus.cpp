@@ -89,20 +89,25 @@ void TSerialBus::PortError(QSerialPort::SerialPortError error)
 {
     if (FSettingLines && error == QSerialPort::UnsupportedOperationError)
         return;
-    const auto busError = MapError(error, FComPort->isOpen());
+    const bool open = FComPort->isOpen();
+    const auto busError = MapError(error, open);
     // Only the first error of a connection is reported.
     if (!busError || ShouldStopImmediately())
         return;
     SetShouldStopImmediately(true);
     DoError(*busError);
-    // The port of a vanished device keeps signalling errors as fast as the event loop runs
-    // until it is closed; nothing can be read or written through it any more.
-    if (*busError == TBusError::beConnectionClosedUnexpected) {
+    // The connection is over: nothing more goes through the port, and the port of a vanished
+    // device keeps signalling errors as fast as the event loop runs until it is closed. It ends
+    // as a dropped session of the other transports does, with the disconnect that takes the
+    // program offline. Not inside the port's own signal.
+    if (open) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (ShouldStopImmediately())
-                    FComPort->close();
+                if (!ShouldStopImmediately() || !FComPort->isOpen())
+                    return;
+                FComPort->close();
+                DoDisconnect();
             },
             Qt::QueuedConnection);
     }

@@ -6,6 +6,7 @@
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/DomastraBus.h"
 #include "Quorix/IO/TcpBus.h"
+#include "support/LoopBus.h"
 #include "support/Screenshots.h"
 #include "support/StreamPeer.h"
 #include "support/UiThread.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 using namespace Quorix;
@@ -78,13 +80,50 @@ TEST(WaitDialogs, AConnectionThatFailsAtOnceStillClosesWithOk)
     TMakingNetworkConnectionDialog dialog(nullptr, wrapper);
     dialog.AssignBus(std::move(bus));
     // A generous deadline in case the refusal never arrives.
-    QTimer::singleShot(30000, &dialog, [&dialog] { dialog.reject(); });
+    QTimer::singleShot(30000, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(error);
     EXPECT_TRUE(messages.isEmpty()) << "the main window reports bus errors";
     wrapper.Close();
     wrapper.UnregisterLink(&link);
     SetMessageBoxAnswerer({});
+}
+
+namespace {
+// A bus whose connection attempt goes on until the test lets it connect.
+class TPendingBus : public QuorixTest::TLoopBus
+{
+public:
+    void Arrive() { TLoopBus::Connect(); }
+
+protected:
+    void Connect() override {}
+};
+} // namespace
+
+// Closing the wait would leave the attempt going on unseen: Escape and the close box leave it
+// open, and the attempt's outcome still ends it with OK.
+TEST(WaitDialogs, EscapeAndTheCloseBoxDoNotEndTheConnectingWait)
+{
+    TBusWrapper wrapper;
+    auto owned = std::make_unique<TPendingBus>();
+    TPendingBus* bus = owned.get();
+    TMakingNetworkConnectionDialog dialog(nullptr, wrapper);
+    dialog.AssignBus(std::move(owned));
+    bool stayed = false;
+    SetDialogAnswerer([&](QDialog& shown) {
+        ASSERT_TRUE(QuorixTest::WaitUntil([&] { return wrapper.BusAssigned(); }, 5000));
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        shown.close();
+        stayed = shown.isVisible();
+        bus->Arrive();
+        QuorixTest::WaitUntil([&] { return !shown.isVisible(); }, 5000);
+    });
+    EXPECT_EQ(ExecDialog(dialog), QDialog::Accepted);
+    SetDialogAnswerer({});
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(wrapper.Connected());
+    wrapper.Close();
 }
 
 // The relay server closes the connection before the login: no error is reported, the disconnect

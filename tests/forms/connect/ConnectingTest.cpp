@@ -3,6 +3,7 @@
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectFixture.h"
 #include "forms/main/MainTexts.h"
+#include "forms/tasks/ScanProgressDialog.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxProj/Project.h"
@@ -10,6 +11,7 @@
 #include "Quorix/IO/BusWrapper.h"
 
 #include "support/PacketHelpers.h"
+#include "support/PtyPeer.h"
 #include "support/SimulatedPtyBus.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/StreamPeer.h"
@@ -17,6 +19,8 @@
 #include "support/UdpResponder.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -42,6 +46,17 @@ protected:
     static void ConnectOverNetwork(TMainForm& form, quint16 port, bool tls)
     {
         AnswerWizardOverNetwork(port, tls);
+        Run(form, TCommandId::actConnect);
+    }
+    // Connect, through the serial page of the wizard with the port typed in.
+    static void ConnectOverSerial(TMainForm& form, const QString& port)
+    {
+        WhenShown<TConnectionDialog>([port](TConnectionDialog& wizard) {
+            Check(wizard, "rbDirectCable", true);
+            Click(wizard, "btnNext");
+            Find<QComboBox>(wizard, "cbPort")->setEditText(port);
+            Click(wizard, "btnFinish");
+        });
         Run(form, TCommandId::actConnect);
     }
     static bool WaitOnline(const TMainForm& form, bool online = true)
@@ -98,17 +113,58 @@ TEST_F(ConnectingTest, TheSerialPageReachesTheSimulatedBusOnATypedPort)
     TSimulatedPtyBus bus;
     ASSERT_TRUE(bus.IsValid());
     auto form = FormWithProject();
-    WhenShown<TConnectionDialog>([&](TConnectionDialog& wizard) {
-        Check(wizard, "rbDirectCable", true);
-        Click(wizard, "btnNext");
-        Find<QComboBox>(wizard, "cbPort")->setEditText(bus.Path());
-        Click(wizard, "btnFinish");
-    });
-    Run(*form, TCommandId::actConnect);
+    ConnectOverSerial(*form, bus.Path());
     ASSERT_TRUE(WaitOnline(*form));
     EXPECT_EQ(form->Project().BusWrapper().ConnectionMethod(), TConnectionMethod::cnDirectCable);
     EXPECT_EQ(Settings.SerialPort(), bus.Path());
     form->Disconnect();
+}
+
+// The cable is pulled, with the window idle or in the middle of a scan: the window goes offline as
+// after a dropped network session, by itself, in the ribbon, the status bar, the detector page and
+// the commands.
+TEST_F(ConnectingTest, ALostSerialPortTakesTheWindowOffline)
+{
+    for (const bool duringScan : {false, true}) {
+        SCOPED_TRACE(duringScan ? "during a scan" : "idle");
+        Messages.clear();
+        TPtyPeer peer;
+        ASSERT_TRUE(peer.IsValid());
+        auto form = FormWithProject();
+        const auto* group = Find<QGroupBox>(*form, "grpConnection");
+        const auto* target = Find<QLabel>(*form, "lblStatusTarget");
+        const auto* busState = Find<QLabel>(*form, "lblStatusBus");
+        const QWidget* detector = Find(*form, "tabDetector");
+        const auto enabled = [&form](TCommandId id) { return form->Action(id)->isEnabled(); };
+        const auto online = [&] {
+            return group->title() == "Connected" && detector->isEnabled() && enabled(TCommandId::actScan)
+                   && enabled(TCommandId::actDisconnect) && !enabled(TCommandId::actConnect);
+        };
+        ConnectOverSerial(*form, peer.Path());
+        ASSERT_TRUE(WaitUntil(online, 15000)) << group->title().toStdString();
+
+        if (duringScan) {
+            WhenShown<TScanProgressDialog>([&](TScanProgressDialog&) {
+                EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedCount() > 0; }, 10000));
+                peer.Vanish();
+            });
+            form->Action(TCommandId::actScan)->trigger();
+        } else {
+            peer.Vanish();
+        }
+        const auto offline = [&] {
+            return !Messages.isEmpty() && group->title() == "Working offline" && !detector->isEnabled()
+                   && enabled(TCommandId::actConnect) && !enabled(TCommandId::actScan);
+        };
+        ASSERT_TRUE(WaitUntil(offline, 15000)) << group->title().toStdString() << " " << Messages.join('|').toStdString();
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith(BusErrorText(TBusError::beConnectionClosedUnexpected)));
+        EXPECT_EQ(target->text(), "Working offline");
+        EXPECT_EQ(busState->text(), "");
+        EXPECT_TRUE(enabled(TCommandId::actQuickConnect));
+        for (TCommandId id : {TCommandId::actDisconnect, TCommandId::actSynchronize, TCommandId::actSetClock})
+            EXPECT_FALSE(enabled(id)) << form->Action(id)->text().toStdString();
+    }
 }
 
 TEST_F(ConnectingTest, QuickConnectAsksForAMissingKeyAndCancelConnectsWithoutOne)

@@ -149,6 +149,21 @@ TEST_F(ToolCommandsTest, SyncClockBroadcastsTheTimeAndSaysSo)
     EXPECT_TRUE(Messages[0].startsWith("The time has been sent to the modules."));
 }
 
+// The bus goes while the window is open: its OK can send nothing, and the window does not say it did.
+TEST_F(ToolCommandsTest, SyncClockWithTheBusGoneWhileItsWindowIsOpenSaysNothingWasSent)
+{
+    auto form = Connected(false);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "DateTimeDialog");
+        Bus.DropClient();
+        ASSERT_TRUE(WaitUntil([&] { return !form->Project().Online() && !Messages.isEmpty(); }, 10000));
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSetClock));
+    EXPECT_EQ(Messages, QStringList({"The server closed the connection.",
+                                     "The time could not be sent to the modules: there is no connection to the bus."}));
+}
+
 TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
 {
     auto form = Connected(false);

@@ -91,14 +91,19 @@ TEST_F(SerialBusTest, WritesFinalizedFramesAndDeliversReceivedOnesWhole)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SerialBusTest, AVanishingPortIsReportedOnceAndClosesCleanly)
+// The cable is pulled: one error, then the port closes with a disconnect, as a dropped session of
+// the other transports ends, so that whoever follows the connection goes offline.
+TEST_F(SerialBusTest, AVanishingPortIsReportedOnceAndEndsTheConnection)
 {
     bus.Open();
     ASSERT_TRUE(bus.Connected());
+    log.clear();
+    bus.OnDisconnect = [this](TCustomBus*) { log << QString("disconnect after %1 error(s)").arg(errors.size()); };
     peer.Vanish();
-    ASSERT_TRUE(WaitUntil([&] { return !errors.empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !log.isEmpty(); }, 2000));
     RunEventLoop(50);
     EXPECT_EQ(errors, std::vector<TBusError>{TBusError::beConnectionClosedUnexpected});
+    EXPECT_EQ(log, QStringList{"disconnect after 1 error(s)"});
     EXPECT_TRUE(bus.ShouldStopImmediately());
     EXPECT_FALSE(bus.Connected()); // the dead port is closed, so it stops signalling errors
     TPacket packet = Frame(TPriority::yqHigh, 0x21, {0x02});
@@ -106,21 +111,21 @@ TEST_F(SerialBusTest, AVanishingPortIsReportedOnceAndClosesCleanly)
 
     log.clear();
     bus.Close();
-    EXPECT_EQ(log, QStringList{"disconnect"});
+    EXPECT_EQ(log, QStringList{"disconnect after 1 error(s)"});
     EXPECT_FALSE(bus.ShouldStopImmediately());
     EXPECT_EQ(errors.size(), 1u);
 }
 
 // A cable pulled during a scan: the error stops the sender thread, which writes nothing more and
-// raises nothing; the waiting requests stay queued until Close frees them.
-TEST_F(SerialBusTest, APortGoneWhileScanRequestsWaitWritesAndRaisesNothing)
+// raises nothing; the disconnect that follows frees the waiting requests unsent.
+TEST_F(SerialBusTest, APortGoneWhileScanRequestsWaitFreesThemAndRaisesNothing)
 {
     bus.Open();
     ASSERT_TRUE(bus.Connected());
-    const TBusLoss loss = LoseBusDuringScan(bus, [&] { peer.Vanish(); }, [&] { return !errors.empty(); });
+    const TBusLoss loss = LoseBusDuringScan(bus, [&] { peer.Vanish(); }, [&] { return log.contains("disconnect"); });
     EXPECT_TRUE(loss.Reported);
     EXPECT_TRUE(loss.Failures.isEmpty()) << loss.Failures.join(", ").toStdString();
-    EXPECT_GT(loss.QueuedAtEnd, 0);
+    EXPECT_EQ(loss.QueuedAtEnd, 0);
     EXPECT_EQ(loss.SentAfterEnd, 0);
     EXPECT_EQ(errors, std::vector<TBusError>{TBusError::beConnectionClosedUnexpected});
 }
