@@ -13,6 +13,20 @@
     </message>
 </context>
 <context>
+    <name>QxAddress</name>
+    <message numerus="yes">
+        <location filename="../forms/tools/AddressDialog.cpp" line="455"/>
+        <source>Channels without an address lose their action links: %n links of this module will be deleted.<byte value="xd"/>
+Are you sure you want to continue?</source>
+        <translation>
+            <numerusform>Channels without an address lose their action links: %n link of this module will be deleted.<byte value="xd"/>
+Are you sure you want to continue?</numerusform>
+            <numerusform>Channels without an address lose their action links: %n links of this module will be deleted.<byte value="xd"/>
+Are you sure you want to continue?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>QxProj</name>
     <message numerus="yes">
         <location filename="../app/QxProj/Project.cpp" line="41"/>

@@ -181,7 +181,7 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="267"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="492"/>
         <source>This condition is activated</source>
-        <translation>Cette condition est activée</translation>
+        <translation>Activation de la condition</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="269"/>
@@ -205,7 +205,7 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="499"/>
         <source>This condition is deactivated</source>
-        <translation>Cette condition est désactivée</translation>
+        <translation>Désactivation de la condition</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="277"/>
@@ -5889,7 +5889,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="111"/>
         <source>This condition is activated</source>
-        <translation>Cette condition est activée</translation>
+        <translation>Activation de la condition</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="117"/>
@@ -5909,7 +5909,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="132"/>
         <source>This condition is deactivated</source>
-        <translation>Cette condition est désactivée</translation>
+        <translation>Désactivation de la condition</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="138"/>
@@ -6745,7 +6745,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="69"/>
         <source>Generator</source>
-        <translation>Générateur</translation>
+        <translation>Génération de la série</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
@@ -16470,92 +16470,96 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
 <context>
     <name>QxAddress</name>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="80"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="79"/>
         <location filename="../forms/tools/AddressRules.cpp" line="53"/>
         <source>There are no free addresses left to assign</source>
         <translation>Il ne reste plus d&apos;adresse libre à attribuer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="88"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="87"/>
         <source>Address changed</source>
         <translation>Adresse modifiée</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="91"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="90"/>
         <source>You have just changed the address of a module that does not support dynamic addressing.</source>
         <translation>Vous venez de modifier l&apos;adresse d&apos;un module qui ne prend pas en charge l&apos;adressage dynamique.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="93"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="92"/>
         <source>Please change the address on the hardware before continuing..</source>
         <translation>Modifiez l&apos;adresse sur le module lui-même avant de continuer.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="95"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="94"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="113"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="112"/>
         <source>Write changes</source>
         <translation>Écrire les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="115"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="114"/>
         <source>Automatically select <byte value="xd"/>
 detected modules</source>
         <translation>Sélectionner automatiquement <byte value="xd"/>
 les modules détectés</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="120"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="119"/>
         <source>Address management</source>
         <translation>Gestion des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="178"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="177"/>
         <source>Auto-assi&amp;gn</source>
         <translation>Attri&amp;buer automatiquement</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="183"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="182"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="331"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="330"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
-    <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="456"/>
-        <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
+    <message numerus="yes">
+        <location filename="../forms/tools/AddressDialog.cpp" line="455"/>
+        <source>Channels without an address lose their action links: %n links of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
-Voulez-vous vraiment continuer&#xa0;?</translation>
+        <translation>
+            <numerusform>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %n liaison de ce module sera supprimée.<byte value="xd"/>
+Voulez-vous vraiment continuer&#xa0;?</numerusform>
+            <numerusform>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %n liaisons de ce module seront supprimées.<byte value="xd"/>
+Voulez-vous vraiment continuer&#xa0;?</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="493"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="498"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="497"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Le nombre maximal d&apos;adresses (253 au total) est atteint. Certains modules n&apos;ont pas reçu d&apos;adresse valide.</translation>
     </message>
@@ -17800,7 +17804,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="81"/>
         <source>Found %d channel(s)</source>
-        <translation>%d canal/canaux trouvé(s)</translation>
+        <translation>Canaux trouvés&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="86"/>
@@ -19050,12 +19054,12 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="54"/>
         <source>An important firmware update is available for this module (contains bugfixes, update recommended)</source>
-        <translation>Une mise à jour importante du firmware est disponible pour ce module (corrections d&apos;erreurs, mise à jour recommandée)</translation>
+        <translation>Mise à jour importante du firmware disponible (corrections d&apos;erreurs, recommandée)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="58"/>
         <source>The firmware for this module is not completely supported in QuorixLink, a firmware update is recommended</source>
-        <translation>Le firmware de ce module n&apos;est pas entièrement pris en charge par QuorixLink&#xa0;; une mise à jour du firmware est recommandée</translation>
+        <translation>QuorixLink ne prend pas entièrement en charge le firmware de ce module&#xa0;; mise à jour recommandée</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="61"/>
@@ -19070,7 +19074,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="63"/>
         <source>DALI devices are being configured, no further action on the module is possible until it is complete</source>
-        <translation>Les appareils DALI sont en cours de configuration&#xa0;; aucune autre opération sur le module n&apos;est possible avant la fin</translation>
+        <translation>Configuration des appareils DALI en cours&#xa0;; aucune autre opération sur le module avant la fin</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="67"/>

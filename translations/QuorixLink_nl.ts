@@ -6745,7 +6745,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="69"/>
         <source>Generator</source>
-        <translation>Generator</translation>
+        <translation>Reeks maken</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
@@ -16470,92 +16470,96 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
 <context>
     <name>QxAddress</name>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="80"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="79"/>
         <location filename="../forms/tools/AddressRules.cpp" line="53"/>
         <source>There are no free addresses left to assign</source>
         <translation>Er zijn geen vrije adressen meer om toe te wijzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="88"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="87"/>
         <source>Address changed</source>
         <translation>Adres gewijzigd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="91"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="90"/>
         <source>You have just changed the address of a module that does not support dynamic addressing.</source>
         <translation>U hebt net het adres gewijzigd van een module die geen dynamische adressering ondersteunt.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="93"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="92"/>
         <source>Please change the address on the hardware before continuing..</source>
         <translation>Wijzig het adres op de module zelf voordat u verdergaat.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="95"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="94"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="113"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="112"/>
         <source>Write changes</source>
         <translation>Wijzigingen wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="115"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="114"/>
         <source>Automatically select <byte value="xd"/>
 detected modules</source>
         <translation>Gedetecteerde modules <byte value="xd"/>
 automatisch selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="120"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="119"/>
         <source>Address management</source>
         <translation>Adresbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="123"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="122"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="178"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="177"/>
         <source>Auto-assi&amp;gn</source>
         <translation>Automatisch toe&amp;wijzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="183"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="182"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="331"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="330"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
-    <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="456"/>
-        <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
+    <message numerus="yes">
+        <location filename="../forms/tools/AddressDialog.cpp" line="455"/>
+        <source>Channels without an address lose their action links: %n links of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Kanalen zonder adres verliezen hun actiekoppelingen: van deze module worden koppelingen verwijderd (aantal: %d).<byte value="xd"/>
-Weet u zeker dat u wilt doorgaan?</translation>
+        <translation>
+            <numerusform>Kanalen zonder adres verliezen hun actiekoppelingen: %n koppeling van deze module wordt verwijderd.<byte value="xd"/>
+Weet u zeker dat u wilt doorgaan?</numerusform>
+            <numerusform>Kanalen zonder adres verliezen hun actiekoppelingen: %n koppelingen van deze module worden verwijderd.<byte value="xd"/>
+Weet u zeker dat u wilt doorgaan?</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="493"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Weet u zeker dat u automatisch een adres wilt toewijzen aan alle modules?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="498"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="497"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Het maximumaantal adressen (253 in totaal) is bereikt. Sommige modules hebben geen geldig adres gekregen.</translation>
     </message>
@@ -19055,7 +19059,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="58"/>
         <source>The firmware for this module is not completely supported in QuorixLink, a firmware update is recommended</source>
-        <translation>De firmware van deze module wordt niet volledig ondersteund in QuorixLink; een firmware-update is aanbevolen</translation>
+        <translation>QuorixLink ondersteunt de firmware van deze module niet volledig; een update is aanbevolen</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="61"/>
@@ -20761,7 +20765,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="32"/>
         <source>Download the latest version online</source>
-        <translation>Download de nieuwste versie online</translation>
+        <translation>De nieuwste versie online downloaden</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="40"/>
@@ -22502,7 +22506,7 @@ Wilt u deze acties wegschrijven?</translation>
         <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
         <translation>
-            <numerusform>Dit project bevat %n module van een type dat deze versie van QuorixLink niet kan tonen (%s). Hij blijft ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
+            <numerusform>Dit project bevat %n module van een type dat deze versie van QuorixLink niet kan tonen (%s). Deze module blijft ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
             <numerusform>Dit project bevat %n modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
         </translation>
     </message>
@@ -23636,7 +23640,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
         <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>
-            <numerusform>De verbinding is verbroken; %n module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</numerusform>
+            <numerusform>De verbinding is verbroken; %n module is niet (volledig) weggeschreven. Ze blijft gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</numerusform>
             <numerusform>De verbinding is verbroken; %n modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</numerusform>
         </translation>
     </message>

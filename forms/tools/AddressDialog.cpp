@@ -21,7 +21,6 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
-#include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
@@ -453,9 +452,9 @@ void TAddressDialog::WriteChanges()
     // An installer types FF to free a module; the links it would lose must not go without a word.
     const int lostLinks = LinksLostByAddresses(*FSelected, check.Addresses);
     if (lostLinks > 0 &&
-        AskWarningYesNo(Format(Tr("QxAddress", "Channels without an address lose their action links: %d link(s) of "
-                                               "this module will be deleted.\r\nAre you sure you want to continue?"),
-                               {lostLinks})) != TModalResult::mrYes)
+        AskWarningYesNo(Tr("QxAddress", "Channels without an address lose their action links: %n links of this module "
+                                        "will be deleted.\r\nAre you sure you want to continue?",
+                           nullptr, lostLinks)) != TModalResult::mrYes)
         return;
     if (withoutAddress) {
         for (std::size_t slot = 1; slot < FSlots.size(); ++slot) {

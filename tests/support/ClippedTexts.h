@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace QuorixTest {
@@ -105,9 +106,19 @@ struct TItemLayout : QStyledItemDelegate
     using QStyledItemDelegate::initStyleOption;
 };
 
+// Whether the view shows no column captions: a list, or a tree whose header is hidden. Such a view
+// offers nothing to scroll sideways to, and a row that runs past its right edge reads cut there.
+inline bool WithoutCaptions(const QAbstractItemView& view)
+{
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view))
+        return tree->isHeaderHidden();
+    return qobject_cast<const QListView*>(&view) != nullptr;
+}
+
 // A cell narrower than its text, picture and check box need: its text is cut ("...") where it is
 // drawn. In a view that wraps its texts, a cell whose text wrapped at its width needs more lines
-// than its row is high, or has a word wider than the cell, is cut too.
+// than its row is high, or has a word wider than the cell, is cut too. In a view without column
+// captions the cell ends at the view's right edge.
 inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, QStringList& clipped, bool wrapped = false)
 {
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -121,7 +132,9 @@ inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, Q
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.textElideMode = view.textElideMode();
-    const QRect has = view.visualRect(index);
+    QRect has = view.visualRect(index);
+    if (WithoutCaptions(view))
+        has.setRight(std::min(has.right(), view.viewport()->width() - 1));
     if (wrapped) {
         option.features |= QStyleOptionViewItem::WrapText;
         option.rect = has;
@@ -301,6 +314,8 @@ inline void CheckShown(QWidget& root, QStringList& clipped)
                 else
                     stack->setCurrentIndex(i);
                 QCoreApplication::processEvents();
+                // A page may itself be a control, a list that fills its tab.
+                CheckOwn(*stack->widget(i), clipped);
                 CheckShown(*stack->widget(i), clipped);
             }
             if (tabs)
@@ -321,7 +336,8 @@ inline void CheckShown(QWidget& root, QStringList& clipped)
 // N px, shows M"): labels, push buttons, check boxes and radio buttons whose text is wider than the
 // room they give it (a word-wrapped label: higher), group titles that run past their frame, tab
 // rows that need more room than they have, column headers narrower than their caption, cells of
-// the rows a list, tree or table shows that are narrower than their text, combo boxes narrower
+// the rows a list, tree or table shows that are narrower than their text (in a list or tree
+// without column captions: that run past its right edge), combo boxes narrower
 // than their chosen item and controls that run past their parent. Every page of every page stack
 // (the pages of a tab control) is looked at.
 inline QStringList ClippedTexts(QWidget& window)

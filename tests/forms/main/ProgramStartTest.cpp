@@ -156,7 +156,7 @@ TEST_F(ProgramStartTest, TheModulesThisVersionCannotShowAreCountedInTheStoredLan
         {"en", 2, "This project holds 2 modules of types that this version of QuorixLink cannot show (NOSUCH). "
                   "They stay "},
         {"nl", 1, "Dit project bevat 1 module van een type dat deze versie van QuorixLink niet kan tonen (NOSUCH). "
-                  "Hij blijft "},
+                  "Deze module blijft "},
         {"nl", 2, "Dit project bevat 2 modules van types die deze versie van QuorixLink niet kan tonen (NOSUCH). "
                   "Ze blijven "},
         {"fr", 1, "Ce projet contient 1 module d'un type que cette version de QuorixLink ne peut pas afficher "

@@ -184,8 +184,8 @@ protected:
     }
 
     // Looks at the window that `open` opens: the modal one as it runs (not those
-    // it opens in turn), or the one it shows, which `then` is given before it is
-    // closed again. False from `open`: nothing to open.
+    // it opens in turn), or the one it shows; `then` is given the window after the
+    // look, before it is closed again. False from `open`: nothing to open.
     void LookAt(const QString& name, const std::function<bool()>& open,
                 const std::function<void(QWidget&)>& then = {})
     {
@@ -195,8 +195,11 @@ protected:
         Messages.clear();
         int modal = 0;
         SetDialogAnswerer([&](QDialog& dialog) {
-            if (modal++ == 0)
-                ExpectWindowLooksRight(dialog, name, since);
+            if (modal++ > 0)
+                return;
+            ExpectWindowLooksRight(dialog, name, since);
+            if (then)
+                then(dialog);
         });
         const bool opened = open();
         SetDialogAnswerer({});
@@ -297,9 +300,22 @@ TEST_F(WindowsInALanguage, EveryToolWindowAndDialogOfTheMainWindow)
     LookAtCommands({{"Windows_Connection", TCommandId::actConnect},
                     {"Windows_Settings", TCommandId::actSettings},
                     {"Windows_About", TCommandId::actShowAboutDlg},
-                    {"Windows_ProjectInformation", TCommandId::actProjectInfo},
-                    {"Windows_Legend", TCommandId::actLegend},
-                    {"Windows_LayerManager", TCommandId::actEditLayers},
+                    {"Windows_ProjectInformation", TCommandId::actProjectInfo}});
+    // Every row of the legend fits the window's width, also those below the fold.
+    LookAt(
+        "Windows_Legend", [&] { return Trigger(*Form, TCommandId::actLegend); },
+        [](QWidget& legend) {
+            auto* tabs = legend.findChild<QTabWidget*>(QStringLiteral("pcLegend"));
+            ASSERT_NE(tabs, nullptr);
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                const QStringList cut = ClippedRows(*qobject_cast<QTreeView*>(tabs->currentWidget()));
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            }
+            EXPECT_TRUE(SaveScreenshot(legend, QStringLiteral("Windows_LegendChannelIcons")));
+        });
+    LookAtCommands({{"Windows_LayerManager", TCommandId::actEditLayers},
                     {"Windows_Search", TCommandId::actSearchModule}});
     LookAtAddModule();
     LookAtCommands({{"Windows_Manuals", TCommandId::actManuals},

@@ -356,6 +356,7 @@ TEST_F(AddressAndSerialTest, AddModuleStaysOnItsScreenWhenATypeWidensIt)
         }
 }
 
+// The question counts the links in the language of the interface, one link otherwise than two.
 TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)
 {
     const TPair pair = ConnectedPair();
@@ -364,21 +365,45 @@ TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)
     TModule* buttons = pair.Buttons;
     ASSERT_TRUE(relay && buttons);
     TChannelActions& links = relay->Channels().Item(1)->Actions();
-    ASSERT_NE(links.Add(buttons->Channels().Item(1), 0), nullptr);
-    ASSERT_NE(links.Add(buttons->Channels().Item(2), 0), nullptr);
     form->SelectModuleNode(relay);
     Answer = QMessageBox::No;
     AnswerQuestions();
+    const struct
+    {
+        int Links;
+        const char* Language;
+        const char* Question;
+    } cases[] = {
+        {1, "en", "Channels without an address lose their action links: 1 link of this module will be deleted.\r\n"
+                  "Are you sure you want to continue?"},
+        {1, "nl", "Kanalen zonder adres verliezen hun actiekoppelingen: 1 koppeling van deze module wordt verwijderd.\r\n"
+                  "Weet u zeker dat u wilt doorgaan?"},
+        {1, "fr", "Les canaux sans adresse perdent leurs liaisons d'actions\u00a0: 1 liaison de ce module sera "
+                  "supprimée.\r\nVoulez-vous vraiment continuer\u00a0?"},
+        {2, "en", "Channels without an address lose their action links: 2 links of this module will be deleted.\r\n"
+                  "Are you sure you want to continue?"},
+        {2, "nl", "Kanalen zonder adres verliezen hun actiekoppelingen: 2 koppelingen van deze module worden "
+                  "verwijderd.\r\nWeet u zeker dat u wilt doorgaan?"},
+        {2, "fr", "Les canaux sans adresse perdent leurs liaisons d'actions\u00a0: 2 liaisons de ce module seront "
+                  "supprimées.\r\nVoulez-vous vraiment continuer\u00a0?"},
+    };
 
     SetDialogAnswerer([&](QDialog& dialog) {
         auto* write = dialog.findChild<QPushButton*>("btnWriteChanges");
         Type(*dialog.findChild<QLineEdit*>("edtSlot0"), "FF");
-        write->click();
-        EXPECT_EQ(Messages, QStringList{"Channels without an address lose their action links: 2 link(s) of this "
-                                        "module will be deleted.\r\nAre you sure you want to continue?"});
-        EXPECT_EQ(links.Count(), 2);
-        EXPECT_EQ(AddressWrites(), 0) << "No writes nothing";
-        EXPECT_TRUE(write->isEnabled());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.Links) + " " + c.Language);
+            while (links.Count() < c.Links)
+                ASSERT_NE(links.Add(buttons->Channels().Item(links.Count() + 1), 0), nullptr);
+            const TInterfaceLanguage language(QString::fromLatin1(c.Language));
+            ASSERT_EQ(language.Error(), QString());
+            Messages.clear();
+            write->click();
+            EXPECT_EQ(Messages.join(u'|').toStdString(), c.Question);
+            EXPECT_EQ(links.Count(), c.Links);
+            EXPECT_EQ(AddressWrites(), 0) << "No writes nothing";
+            EXPECT_TRUE(write->isEnabled());
+        }
         Messages.clear();
         Answer = QMessageBox::Yes;
         write->click();
