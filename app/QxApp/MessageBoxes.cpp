@@ -1,11 +1,13 @@
 #include "app/QxApp/MessageBoxes.h"
 
+#include "app/QxApp/WindowsOnTop.h"
 #include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Translate.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -47,22 +49,38 @@ void SetBoxIcon(QMessageBox& box, QMessageBox::Icon icon)
     box.setIconPixmap(picture.pixmap(QSize(size, size), box.devicePixelRatio()));
 }
 
-TModalResult RunMessageBox(QMessageBox& box)
+// A box belongs to the window the user acted in, so that the window system keeps it above that
+// window. Should that window go while the box is open, the box goes with it.
+QMessageBox* NewMessageBox(const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
 {
-    if (const TMessageBoxAnswerer& answerer = MessageBoxAnswerer())
-        return ToModalResult(answerer(box));
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        box.move(screen->availableGeometry().center() - box.rect().center());
-    return ToModalResult(box.exec());
+    return new QMessageBox(QMessageBox::NoIcon, caption, text, buttons, QApplication::activeWindow());
+}
+
+TModalResult RunMessageBox(QMessageBox* made)
+{
+    const QPointer<QMessageBox> box(made);
+    int button = QMessageBox::NoButton;
+    {
+        const TAboveWindowsOnTop above(*box);
+        if (const TMessageBoxAnswerer& answerer = MessageBoxAnswerer()) {
+            button = answerer(*box);
+        } else {
+            box->adjustSize();
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                box->move(screen->availableGeometry().center() - box->rect().center());
+            button = box->exec();
+        }
+    }
+    delete box.data();
+    return ToModalResult(button);
 }
 
 TModalResult ShowMessageBox(QMessageBox::Icon icon, const char* caption, const QString& text,
                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(QMessageBox::NoIcon, Tr("QxApp", caption), text, buttons);
-    SetBoxIcon(box, icon);
-    box.setDefaultButton(defaultButton);
+    QMessageBox* box = NewMessageBox(Tr("QxApp", caption), text, buttons);
+    SetBoxIcon(*box, icon);
+    box->setDefaultButton(defaultButton);
     return RunMessageBox(box);
 }
 
@@ -117,13 +135,13 @@ TModalResult AskConfirmation(const QString& text, bool withCancel)
 
 TModalResult AskRetrySkipCancel(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    SetBoxIcon(box, QMessageBox::Warning);
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    box.button(QMessageBox::Yes)->setText(Tr("QxApp", "&Retry"));
-    box.button(QMessageBox::No)->setText(Tr("QxApp", "Skip"));
-    box.button(QMessageBox::Cancel)->setText(Tr("QxApp", "Cancel"));
-    box.setDefaultButton(QMessageBox::Yes);
+    QMessageBox* box = NewMessageBox(caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    SetBoxIcon(*box, QMessageBox::Warning);
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box->button(QMessageBox::Yes)->setText(Tr("QxApp", "&Retry"));
+    box->button(QMessageBox::No)->setText(Tr("QxApp", "Skip"));
+    box->button(QMessageBox::Cancel)->setText(Tr("QxApp", "Cancel"));
+    box->setDefaultButton(QMessageBox::Yes);
     return RunMessageBox(box);
 }
 

@@ -10,7 +10,8 @@ namespace Quorix {
 // The result of a modal window: which button closed it.
 enum class TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
-// Modal message boxes, centred on the screen.
+// Modal message boxes, centred on the screen. Each belongs to the active window (the one the user
+// acted in) and opens above it, and above every window that stays on top.
 TModalResult ShowInformation(const QString& text);
 TModalResult ShowError(const QString& text);
 TModalResult ShowWarning(const QString& text);

@@ -1,6 +1,7 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/WindowsOnTop.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/AdviseRestartDialog.h"
 #include "app/QxExceptions/ErrorReportForm.h"
@@ -65,6 +66,7 @@ void SetDialogAnswerer(TDialogAnswerer answerer)
 
 int ExecDialog(QDialog& dialog)
 {
+    const TAboveWindowsOnTop above(dialog);
     if (!DialogAnswerer())
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);

@@ -18,8 +18,9 @@ class TApplicationSettings;
 class TErrorReportForm;
 class TProject;
 
-// Runs a modal window and returns its result. With an answerer set (tests) the window is not
-// shown: the answerer works its widgets and the window's result is returned.
+// Runs a modal window, above every window that stays on top, and returns its result. With an
+// answerer set (tests) the window is not shown: the answerer works its widgets and the window's
+// result is returned.
 using TDialogAnswerer = std::function<void(QDialog& dialog)>;
 void SetDialogAnswerer(TDialogAnswerer answerer);
 int ExecDialog(QDialog& dialog);

@@ -79,6 +79,12 @@ void CentreOnScreen(QWidget& window, const QScreen& screen)
                                         std::max(0, (free.height() - frame.height()) / 2)));
 }
 
+void CentreOnOwner(QWidget& window, const QWidget& owner)
+{
+    const QRect area = owner.isWindow() ? owner.frameGeometry() : QRect(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+    window.move(area.center() - window.rect().center());
+}
+
 void KeepOnScreen(QWidget& window, const QScreen& screen)
 {
     const QRect free = screen.availableGeometry();

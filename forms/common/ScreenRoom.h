@@ -12,6 +12,8 @@ namespace Quorix {
 QSize ScreenRoom(const QScreen& screen);
 // Moves the window so that it stands, title bar included, in the middle of the screen's free area.
 void CentreOnScreen(QWidget& window, const QScreen& screen);
+// Moves the window so that it stands in the middle of its owner, a window or a part of one.
+void CentreOnOwner(QWidget& window, const QWidget& owner);
 // Moves the window as little as needed to stand, title bar included, in the screen's free area; one
 // larger than the free area keeps its title bar on it.
 void KeepOnScreen(QWidget& window, const QScreen& screen);

@@ -110,10 +110,7 @@ void TMainForm::AssignLayers()
     }
     if (!FSelection.Module())
         return;
-    // The layer manager stays on top of this window: while it is open the dialog goes over it, or
-    // it would open hidden beneath the manager and leave both windows blocked.
-    QWidget* owner = FLayerManager && FLayerManager->isVisible() ? static_cast<QWidget*>(FLayerManager) : this;
-    TLayerAssignmentForm dialog(owner, layers);
+    TLayerAssignmentForm dialog(this, layers);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetLayer(FSelection.Module()->Layer());
     if (ExecDialog(dialog) != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "forms/packetlog/PacketCreatorForm.h"
 
+#include "forms/common/ScreenRoom.h"
 #include "forms/packetlog/ChecksumCalculatorForm.h"
 #include "forms/packetlog/PacketCreatorTexts.h"
 #include "forms/models/PacketLogTexts.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,6 +134,10 @@ void TPacketCreatorForm::ApplyNotation()
 
 void TPacketCreatorForm::showEvent(QShowEvent* event)
 {
+    // Opened by the program (not shown again by the window system): in the middle of the packet log
+    // window.
+    if (!event->spontaneous() && parentWidget())
+        CentreOnOwner(*this, *parentWidget());
     ApplyNotation();
     QWidget::showEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "forms/project/LayerSelectorForm.h"
 
 #include "forms/common/CommandButtons.h"
+#include "forms/common/ScreenRoom.h"
 #include "forms/models/LayerListModel.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -105,10 +106,8 @@ TLayerSelectorForm::~TLayerSelectorForm()
 
 void TLayerSelectorForm::ShowManager()
 {
-    if (!isVisible() && parentWidget()) {
-        const QRect owner = parentWidget()->frameGeometry();
-        move(owner.center() - rect().center());
-    }
+    if (!isVisible() && parentWidget())
+        CentreOnOwner(*this, *parentWidget());
     show();
     raise();
     activateWindow();

@@ -5,15 +5,12 @@
 // translation does not know (support/WindowLook.h). The configuration windows
 // get the same look in the window smoke test; ctest runs both in Dutch and
 // French too.
-#include "forms/info/BusErrorForm.h"
-#include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainFormFixture.h"
+#include "forms/main/StartUpWindows.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/PacketLogModel.h"
 #include "forms/operate/OperateRules.h"
-#include "forms/packetlog/LoggingForm.h"
 #include "forms/packetlog/PacketCreatorForm.h"
-#include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxMod/ModResource.h"
@@ -57,7 +54,7 @@ namespace {
 
 using namespace Quorix;
 
-class WindowsInALanguage : public TMainFormFixture
+class WindowsInALanguage : public TMainFormFixture, protected TStartUpWindows
 {
 protected:
     static void SetUpTestSuite()
@@ -99,23 +96,14 @@ protected:
         Settings.Debug().SetAllowDebugDialog(true);
         Form = std::make_unique<TMainForm>(
             TMainFormContext{Settings, Version, Firmware.get(), Pictures.get(), {"QuorixLink", file}, &Discovery});
-        BusDump = std::make_unique<TBusDumpDialog>(Form.get(), Form->Project());
-        Logging = std::make_unique<TLoggingForm>(Form->Project(), Settings);
-        Form->SetLoggingForm(Logging.get());
-        BusError = std::make_unique<TBusErrorForm>(Form.get(), Form->Project(), Settings);
-        LayerManager = std::make_unique<TLayerSelectorForm>(Form.get(), Form->Project());
-        Form->SetLayerManager(LayerManager.get());
+        MakeStartUpWindows(*Form, Settings);
         Form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
     ~WindowsInALanguage() override
     {
         SetDialogAnswerer({});
-        Form->Project().Close();
-        LayerManager.reset();
-        BusError.reset();
-        Logging.reset();
-        BusDump.reset();
+        FreeStartUpWindows(*Form);
         Form.reset();
     }
 
@@ -287,10 +275,6 @@ protected:
     QStringList Messages;
     bool AnswerYes = false;
     std::unique_ptr<TMainForm> Form;
-    std::unique_ptr<TBusDumpDialog> BusDump;
-    std::unique_ptr<TLoggingForm> Logging;
-    std::unique_ptr<TBusErrorForm> BusError;
-    std::unique_ptr<TLayerSelectorForm> LayerManager;
 };
 
 TEST_F(WindowsInALanguage, EveryToolWindowAndDialogOfTheMainWindow)

@@ -36,6 +36,7 @@
 #include <QToolBar>
 
 #include <ctime>
+#include <functional>
 #include <map>
 
 namespace QuorixTest {
@@ -443,6 +444,37 @@ TEST_F(LoggingFormTest, TheDetachedWindowTakesInputWhileAMainWindowDialogIsOpenA
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Logging->IsDetached(); }, 5000));
     EXPECT_EQ(Logging->parentWidget(), page);
     EXPECT_TRUE(workspace->isTabVisible(workspace->indexOf(page)));
+}
+
+// "New" opens the packet creator in the middle of the packet log window, docked in the main window
+// or on its own.
+TEST_F(LoggingFormTest, ThePacketCreatorOpensCentredOnTheLog)
+{
+    Open();
+    Form->setGeometry(40, 30, 1100, 700);
+    auto* workspace = Form->findChild<QTabWidget*>("tabctrlWorkspace");
+    QWidget* page = Form->findChild<QWidget*>("tabLogging");
+    ASSERT_TRUE(workspace && page);
+    const auto detach = [&] {
+        Q_EMIT workspace->tabCloseRequested(workspace->indexOf(page));
+        ASSERT_TRUE(Logging->IsDetached());
+        Logging->move(500, 60);
+    };
+    for (const auto& [name, place] : {std::pair<const char*, std::function<void()>>{
+                                          "docked", [&] { workspace->setCurrentWidget(page); }},
+                                      {"detached", detach}}) {
+        place();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Logging->window())) << name;
+        QTest::mouseClick(Logging->findChild<QToolBar*>("tbLogging")->widgetForAction(LogAction("actNew")),
+                          Qt::LeftButton);
+        const TPacketCreatorForm& creator = Logging->PacketCreator();
+        ASSERT_TRUE(creator.isVisible()) << name;
+        // Within the few pixels of the window's frame.
+        const QPoint logCentre = Logging->mapToGlobal(Logging->rect().center());
+        EXPECT_LE((creator.geometry().center() - logCentre).manhattanLength(), 8)
+            << name << ": the creator stands at " << creator.x() << "," << creator.y();
+        creator.findChild<QPushButton*>("btnClose")->click();
+    }
 }
 
 TEST_F(LoggingFormTest, UseResendLogsAndTheTrafficChart)

@@ -1,12 +1,20 @@
 #include "forms/main/MainFormFixture.h"
+#include "forms/main/StartUpWindows.h"
+#include "forms/operate/OperateWindow.h"
+#include "forms/packetlog/PacketCreatorForm.h"
 #include "forms/project/LayerAssignmentForm.h"
 #include "forms/project/LayerSelectorForm.h"
 #include "support/ModalWindows.h"
+#include "support/SimulatedTcpBus.h"
+#include "support/WindowStacking.h"
 #include "forms/project/ProjectInfoDialog.h"
 #include "forms/project/RemarkDialog.h"
 #include "forms/project/SettingsForm.h"
 
 #include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Module/Transfer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,8 +25,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 #include <QWindow>
+
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -63,6 +74,33 @@ protected:
     }
 
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
+};
+
+// The main window over the project, connected to the simulated bus, with the windows that stay on
+// top of it as the start-up makes them; the message boxes are answered by each test.
+class WindowsOnTopTest : public ProjectWindowsCommandsTest, protected TStartUpWindows
+{
+protected:
+    WindowsOnTopTest()
+    {
+        Form = MakeForm({"QuorixLink", WriteProject("Home.qzp", Bus.Port())});
+        MakeStartUpWindows(*Form, Settings);
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        EXPECT_TRUE(Trigger(*Form, TCommandId::actQuickConnect));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Project().Online(); }, 10000));
+    }
+    ~WindowsOnTopTest() override
+    {
+        SetDialogAnswerer({});
+        FreeStartUpWindows(*Form);
+        Form.reset();
+    }
+
+    TModule& Module(uint8_t address) const { return *Form->Project().Modules().GetByAddress(address); }
+
+    TSimulatedTcpBus Bus;
+    std::unique_ptr<TMainForm> Form;
 };
 } // namespace
 
@@ -210,9 +248,7 @@ TEST_F(ProjectWindowsCommandsTest, WithTheLayerManagerOpenChangeLayerOpensOverIt
     WhenShown<TLayerAssignmentForm>([&](TLayerAssignmentForm& dialog) {
         shown = true;
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
-        EXPECT_EQ(dialog.parentWidget(), &manager);
-        ASSERT_NE(dialog.windowHandle(), nullptr);
-        EXPECT_EQ(dialog.windowHandle()->transientParent(), manager.windowHandle()) << "kept above the manager";
+        EXPECT_TRUE(OpensAbove(dialog, manager)) << "kept above the manager";
         dialog.SetLayer(2);
         dialog.findChild<QPushButton*>("btnOk")->click();
     });
@@ -229,4 +265,157 @@ TEST_F(ProjectWindowsCommandsTest, WithTheLayerManagerOpenChangeLayerOpensOverIt
         dialog.findChild<QPushButton*>("btnCancel")->click();
     });
     ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+}
+
+// The layer manager and the packet creator open boxes of their own: such a box belongs to the window
+// it was asked in and opens above it, where the user sees and answers it.
+TEST_F(WindowsOnTopTest, ABoxAWindowOnTopAsksBelongsToItAndOpensAboveIt)
+{
+    struct Case
+    {
+        const char* Name;
+        // Opens the window on top and leaves it where the user acts next.
+        std::function<QWidget*()> Open;
+        // What the user does in it.
+        std::function<void(QWidget&)> Act;
+        QString Text;
+    };
+    const Case cases[] = {
+        {"layer manager", [&] { return Trigger(*Form, TCommandId::actEditLayers) ? LayerManager.get() : nullptr; },
+         [&](QWidget&) {
+             QTreeView& list = LayerManager->List();
+             list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+             QAction* remove = LayerManager->findChild<QAction*>("actRemoveLayers");
+             QTest::mouseClick(LayerManager->findChild<QToolBar*>()->widgetForAction(remove), Qt::LeftButton);
+         },
+         "Remove the selected group(s)?"},
+        {"packet creator",
+         [&] {
+             Logging->findChild<QAction*>("actNew")->trigger();
+             return static_cast<QWidget*>(&Logging->PacketCreator());
+         },
+         [](QWidget& creator) {
+             creator.findChild<QLineEdit*>("edtAddress")->clear();
+             QTest::mouseClick(creator.findChild<QPushButton*>("btnSend"), Qt::LeftButton);
+         },
+         "Only addresses 00-FF (hex) or 0-255 (dec) are allowed"},
+    };
+    for (const Case& c : cases) {
+        QWidget* window = c.Open();
+        ASSERT_NE(window, nullptr) << c.Name;
+        ASSERT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.Name;
+        ASSERT_TRUE(ActInWindow(*window)) << c.Name;
+        QStringList asked;
+        SetMessageBoxAnswerer([&](QMessageBox& box) {
+            asked << box.text();
+            EXPECT_EQ(box.parentWidget(), window) << c.Name;
+            EXPECT_TRUE(OpensAbove(box, *window)) << c.Name;
+            return box.standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+        });
+        c.Act(*window);
+        EXPECT_EQ(asked, QStringList{c.Text}) << c.Name;
+        window->hide();
+        // The main window is the active one again before the next window opens.
+        ASSERT_TRUE(ActInWindow(*Form)) << c.Name;
+    }
+    EXPECT_EQ(Form->Project().Layers().Count(), 3) << "No kept the layer";
+}
+
+// While a window that stays on top is shown, "Change layer..." in the main window opens its dialog
+// and its question above it, and their answers reach the modules.
+TEST_F(WindowsOnTopTest, WhileAWindowOnTopIsShownChangeLayerOpensAboveIt)
+{
+    TTransfer foreignDump;
+    foreignDump.StartUnitiatedRead(0, 15);
+    const auto operateWindow = [&]() -> QWidget* {
+        for (QObject* child : Form->children())
+            if (auto* window = dynamic_cast<TNewControlDialog*>(child); window && window->isVisible())
+                return window;
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::function<QWidget*()> Show;
+    };
+    const Case cases[] = {
+        {"layer manager", [&] { return Trigger(*Form, TCommandId::actEditLayers) ? LayerManager.get() : nullptr; }},
+        {"Operate",
+         [&] {
+             Form->OpenOperateWindow(Module(0x10), {});
+             return operateWindow();
+         }},
+        {"packet creator",
+         [&] {
+             Logging->findChild<QAction*>("actNew")->trigger();
+             return static_cast<QWidget*>(&Logging->PacketCreator());
+         }},
+        {"bus dump notice",
+         [&] {
+             Form->Project().Links().CallModuleMemoryTransferStart(&Module(0x1A), foreignDump);
+             return static_cast<QWidget*>(BusDump.get());
+         }},
+        {"bus error window",
+         [&] {
+             Form->Project().Links().CallBusStatusChanged(false, false);
+             return static_cast<QWidget*>(BusError.get());
+         }},
+    };
+    int layer = 0;
+    for (const Case& c : cases) {
+        QWidget* window = c.Show();
+        ASSERT_NE(window, nullptr) << c.Name;
+        ASSERT_TRUE(window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.Name;
+        ASSERT_TRUE(ActInWindow(*Form)) << c.Name;
+        SelectModules(*Form, {0, 1});
+        layer = layer == 2 ? 1 : 2;
+        bool chosen = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            ASSERT_EQ(dialog.objectName(), "LayerAssignmentForm") << c.Name;
+            EXPECT_TRUE(OpensAbove(dialog, *window)) << c.Name;
+            chosen = true;
+            static_cast<TLayerAssignmentForm&>(dialog).SetLayer(layer);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+        });
+        QStringList asked;
+        SetMessageBoxAnswerer([&](QMessageBox& box) {
+            asked << box.text();
+            EXPECT_EQ(box.parentWidget(), Form.get()) << c.Name;
+            EXPECT_TRUE(OpensAbove(box, *window)) << c.Name;
+            return QMessageBox::Yes;
+        });
+        ASSERT_TRUE(Run(*Form, TCommandId::actAssignLayers)) << c.Name;
+        EXPECT_TRUE(chosen) << c.Name;
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Move all selected modules to layer %1?").arg(layer)}) << c.Name;
+        EXPECT_EQ(Module(0x10).Layer(), layer) << c.Name;
+        EXPECT_EQ(Module(0x1A).Layer(), layer) << c.Name;
+        window->hide();
+    }
+}
+
+// With the layer manager open, the configuration window (F6) opens above it, and so does the
+// question of "Change layer..." in a project without layers.
+TEST_F(WindowsOnTopTest, WithTheLayerManagerOpenTheConfigurationWindowOpensAboveIt)
+{
+    ASSERT_TRUE(Trigger(*Form, TCommandId::actEditLayers));
+    ASSERT_TRUE(ActInWindow(*Form));
+    Form->SelectModuleNode(&Module(0x10));
+    QStringList opened;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        EXPECT_TRUE(OpensAbove(dialog, *LayerManager)) << dialog.objectName().toStdString();
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(*Form, TCommandId::actConfigureModule));
+    EXPECT_EQ(opened.size(), 1);
+
+    Form->Project().Layers().Clear();
+    QStringList asked;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        asked << box.text();
+        EXPECT_TRUE(OpensAbove(box, *LayerManager));
+        return QMessageBox::No;
+    });
+    ASSERT_TRUE(Run(*Form, TCommandId::actAssignLayers));
+    EXPECT_EQ(asked, QStringList{"Your project does not contain any layers yet. Do you want to open the layer manager?"});
 }
