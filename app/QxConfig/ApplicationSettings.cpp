@@ -45,7 +45,7 @@ TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
       FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),
       FCrashReportKey(std::make_unique<TCredentialStore>(
           location.CredentialsFile.isEmpty() ? QString() : location.CredentialsFile + QStringLiteral("-crash-report"),
-          QStringLiteral("CrashReportKey"), QStringLiteral("crash-report-key"))),
+          TStoredSecret::ssCrashReportKey)),
       FDebug(std::make_unique<TDebugSettings>(*this))
 {
     FSettings = OpenSettings(FSettingsFile);

@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "support/ExceptionMessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,4 +43,18 @@ TEST_F(CrashReportSettings, AKeyGivenInTheSettingsFileMovesToTheCredentialStore)
     EXPECT_FALSE(file.readAll().contains("Giv3nK3y"));
     // Once moved, it stays in the store from one start to the next.
     EXPECT_EQ(MakeSettings()->CrashReportKey(), QStringLiteral("Giv3nK3y"));
+}
+
+// Its store's errors name the key, not the gateway credentials that are kept the same way.
+TEST_F(CrashReportSettings, ADamagedKeyStoreNamesTheKey)
+{
+    const QString keyFile = CredentialsFile() + QStringLiteral("-crash-report");
+    MakeSettings()->SetCrashReportKey(QStringLiteral("Secr3tK3y"));
+    {
+        QFile file(keyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[{\"user\": 5}");
+    }
+    EXPECT_EQ(QuorixTest::MessageOf([&] { MakeSettings()->CrashReportKey(); }),
+              QStringLiteral("The stored crash-report key in %1 is damaged.").arg(keyFile));
 }
