@@ -16881,7 +16881,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="118"/>
+        <location filename="../app/QxApp/Locale.cpp" line="133"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Le fichier de traduction %s est absent ou endommagé. QuorixLink démarre en anglais.</translation>
     </message>
@@ -17086,7 +17086,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/SettingsFiles.cpp" line="86"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="138"/>
         <source>Cannot write the settings to %s</source>
         <translation>Impossible d&apos;enregistrer les paramètres dans %s</translation>
     </message>
@@ -17096,36 +17096,55 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>Les identifiants de la passerelle enregistrés dans %s sont endommagés.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="100"/>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="121"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="61"/>
+        <source>The stored crash-report key in %s is damaged.</source>
+        <translation>La clé de rapport d&apos;erreur enregistrée dans %s est endommagée.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="62"/>
+        <source>Cannot read the crash-report key from %s: %s</source>
+        <translation>Impossible de lire la clé de rapport d&apos;erreur depuis %s&#xa0;: %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="63"/>
+        <source>Cannot store the crash-report key in %s: %s</source>
+        <translation>Impossible d&apos;enregistrer la clé de rapport d&apos;erreur dans %s&#xa0;: %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="125"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="146"/>
         <source>the secret store</source>
         <translation>le trousseau sécurisé</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="104"/>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="130"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="57"/>
         <source>Cannot read the gateway credentials from %s: %s</source>
         <translation>Impossible de lire les identifiants de la passerelle depuis %s&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="58"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
         <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="72"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="85"/>
         <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
         <translation>Le fichier de paramètres %s est endommagé. Il a été mis de côté sous le nom %s et les paramètres par défaut sont utilisés.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="83"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="96"/>
         <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
         <translation>Le fichier de paramètres %s est endommagé et ne peut pas être mis de côté&#xa0;: %s. QuorixLink continue avec ce qu&apos;il a pu en lire, sans enregistrer.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="130"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="143"/>
         <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
         <translation>Les paramètres n&apos;ont pas pu être enregistrés&#xa0;: %s. QuorixLink continue sans les enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="175"/>
+        <source>The value of %s in %s does not read as it was typed: in that file a &quot;;&quot; begins a comment, and quotes, backslashes and blanks beside a comma have meanings of their own. QuorixLink did not take it and wrote it there again so that it reads as typed: check it; it is taken from the next start.</source>
+        <translation>La valeur de %s dans %s ne se lit pas telle qu&apos;elle a été saisie&#xa0;: dans ce fichier, un «&#xa0;;&#xa0;» commence un commentaire, et les guillemets, les barres obliques inverses et les espaces à côté d&apos;une virgule ont un sens propre. QuorixLink ne l&apos;a pas reprise et l&apos;a réécrite de sorte qu&apos;elle se lise telle que saisie&#xa0;: vérifiez-la dans ce fichier&#xa0;; elle sera reprise au prochain démarrage.</translation>
     </message>
 </context>
 <context>
@@ -19547,22 +19566,22 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
         <source>Failed to open project</source>
         <translation>Impossible d&apos;ouvrir le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19701,7 +19720,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
@@ -19737,8 +19756,8 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
@@ -20160,60 +20179,65 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="327"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="386"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="460"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>&amp;Normal mode</source>
         <translation>Mode &amp;normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Le fichier %s est introuvable dans le dossier %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="496"/>
+        <source>The troubleshooting guide %s could not be opened.</source>
+        <translation>Impossible d&apos;ouvrir le guide de dépannage %s.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
@@ -20221,7 +20245,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="465"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20230,7 +20254,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="474"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
@@ -23794,24 +23818,29 @@ Le module n&apos;a pas répondu à temps.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="26"/>
         <source>Date and time settings</source>
         <translation>Réglage de la date et de l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Set the date and time:</source>
         <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="37"/>
         <source>Date:</source>
         <translation>Date&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="38"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="48"/>
+        <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>

@@ -16881,7 +16881,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Locale.cpp" line="118"/>
+        <location filename="../app/QxApp/Locale.cpp" line="133"/>
         <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
         <translation>Het vertaalbestand %s ontbreekt of is beschadigd. QuorixLink start in het Engels.</translation>
     </message>
@@ -17086,7 +17086,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/SettingsFiles.cpp" line="86"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="138"/>
         <source>Cannot write the settings to %s</source>
         <translation>Kan de instellingen niet opslaan in %s</translation>
     </message>
@@ -17096,36 +17096,55 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>De opgeslagen aanmeldgegevens van de gateway in %s zijn beschadigd.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="100"/>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="121"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="61"/>
+        <source>The stored crash-report key in %s is damaged.</source>
+        <translation>De opgeslagen sleutel voor foutrapporten in %s is beschadigd.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="62"/>
+        <source>Cannot read the crash-report key from %s: %s</source>
+        <translation>Kan de sleutel voor foutrapporten niet lezen uit %s: %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="63"/>
+        <source>Cannot store the crash-report key in %s: %s</source>
+        <translation>Kan de sleutel voor foutrapporten niet opslaan in %s: %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="125"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="146"/>
         <source>the secret store</source>
         <translation>de beveiligde opslag</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="104"/>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="130"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="57"/>
         <source>Cannot read the gateway credentials from %s: %s</source>
         <translation>Kan de aanmeldgegevens van de gateway niet lezen uit %s: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
+        <location filename="../app/QxConfig/CredentialStore.cpp" line="58"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
         <translation>Kan de aanmeldgegevens van de gateway niet opslaan in %s: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="72"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="85"/>
         <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
         <translation>Het instellingenbestand %s is beschadigd. Het is opzijgezet als %s en de standaardinstellingen worden gebruikt.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="83"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="96"/>
         <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
         <translation>Het instellingenbestand %s is beschadigd en kan niet opzijgezet worden: %s. QuorixLink werkt verder met wat het ervan kon lezen, zonder op te slaan.</translation>
     </message>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="130"/>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="143"/>
         <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
         <translation>De instellingen konden niet opgeslagen worden: %s. QuorixLink werkt verder zonder ze op te slaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="175"/>
+        <source>The value of %s in %s does not read as it was typed: in that file a &quot;;&quot; begins a comment, and quotes, backslashes and blanks beside a comma have meanings of their own. QuorixLink did not take it and wrote it there again so that it reads as typed: check it; it is taken from the next start.</source>
+        <translation>De waarde van %s in %s wordt niet gelezen zoals ze getypt is: in dat bestand begint een &quot;;&quot; commentaar, en aanhalingstekens, backslashes en spaties naast een komma hebben er een eigen betekenis. QuorixLink heeft ze niet overgenomen en heeft ze zo teruggeschreven dat ze gelezen wordt zoals getypt: controleer ze daar; ze wordt overgenomen vanaf de volgende start.</translation>
     </message>
 </context>
 <context>
@@ -19547,22 +19566,22 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u echt alle acties verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19701,7 +19720,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
@@ -19737,8 +19756,8 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
@@ -20160,60 +20179,65 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="327"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="386"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="460"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>&amp;Normal mode</source>
         <translation>&amp;Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Het bestand %s is niet gevonden in de map %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="496"/>
+        <source>The troubleshooting guide %s could not be opened.</source>
+        <translation>De handleiding voor het oplossen van problemen %s kan niet geopend worden.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
@@ -20221,7 +20245,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="465"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20230,7 +20254,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="474"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
@@ -23794,24 +23818,29 @@ De module heeft niet op tijd geantwoord.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="26"/>
         <source>Date and time settings</source>
         <translation>Instellingen datum en tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="32"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
         <source>Set the date and time:</source>
         <translation>Stel de datum en tijd in:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="37"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="38"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="48"/>
+        <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s is geen tijdstip. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>

@@ -46,6 +46,12 @@ std::unique_ptr<QTranslator>& InstalledQtTranslator()
     return translator;
 }
 
+TProgramLanguage& Running()
+{
+    static TProgramLanguage language = TProgramLanguage::langEnglish;
+    return language;
+}
+
 void Uninstall(std::unique_ptr<QTranslator>& translator)
 {
     if (translator) {
@@ -78,10 +84,17 @@ QString QtTranslationFile(TProgramLanguage language)
 
 namespace {
 
+void UninstallAll()
+{
+    Uninstall(InstalledTranslator());
+    Uninstall(InstalledQtTranslator());
+    Uninstall(InstalledEnglishForms());
+}
+
 // The translation file of the language that could not be installed, or empty.
 QString Apply(TProgramLanguage language, const QString& folder)
 {
-    ReleaseLocale();
+    UninstallAll();
     const QString englishForms = LanguageResourceFile(ProgramFolder(folder), TProgramLanguage::langEnglish);
     Install(InstalledEnglishForms(), englishForms);
     if (!InstalledEnglishForms())
@@ -112,18 +125,24 @@ bool InitLocale(const TApplicationSettings& settings, const QString& folder)
 
 QString StartLocale(const TApplicationSettings& settings, const QString& folder)
 {
-    const QString missing = Apply(settings.Language(), folder);
+    const TProgramLanguage language = settings.Language();
+    const QString missing = Apply(language, folder);
+    Running() = missing.isEmpty() ? language : TProgramLanguage::langEnglish;
     if (missing.isEmpty())
         return QString();
     return Format(Tr("QxApp", "The translation file %s is missing or damaged. QuorixLink starts in English."),
                   {QDir::toNativeSeparators(missing)});
 }
 
+TProgramLanguage RunningLanguage()
+{
+    return Running();
+}
+
 void ReleaseLocale()
 {
-    Uninstall(InstalledTranslator());
-    Uninstall(InstalledQtTranslator());
-    Uninstall(InstalledEnglishForms());
+    UninstallAll();
+    Running() = TProgramLanguage::langEnglish;
 }
 
 } // namespace Quorix

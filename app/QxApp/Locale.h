@@ -24,6 +24,10 @@ bool InitLocale(const TApplicationSettings& settings, const QString& folder = QS
 // The start-up's InitLocale: empty, or the notice for the user that the program's translation of the
 // stored language is missing or damaged and the program starts in English.
 QString StartLocale(const TApplicationSettings& settings, const QString& folder = QString());
+// The language the program runs in for the whole run, whatever is stored meanwhile for the next
+// start: the one StartLocale put into effect (English when its translation was missing); English
+// before StartLocale and after ReleaseLocale.
+TProgramLanguage RunningLanguage();
 // Removes the translations that InitLocale installed: the texts are English again.
 void ReleaseLocale();
 

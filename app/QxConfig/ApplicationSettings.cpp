@@ -18,7 +18,9 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QMetaType>
 #include <QSettings>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -36,6 +38,16 @@ const QString LanguageKey = QStringLiteral("Defaults/Language");
 const QString DefaultDomastraUsername = QStringLiteral("admin");
 constexpr int DefaultNavigationTreeWidth = 500;
 
+// The keys of section [General] that have no field: the user types them into the file.
+QStringList TypedTextKeys()
+{
+    QStringList keys;
+    for (int i = 1; i <= VersionCheckEndpointCount; ++i)
+        keys << QStringLiteral("VersionCheckEndpoint%1").arg(i);
+    return keys << QStringLiteral("DownloadPage") << QStringLiteral("CrashReportEndpoint")
+                << QStringLiteral("ManualsIndexUrl") << QStringLiteral("ActionGuideLocation") << CrashReportKeyName;
+}
+
 } // namespace
 
 TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
@@ -45,7 +57,7 @@ TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
       FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),
       FCrashReportKey(std::make_unique<TCredentialStore>(
           location.CredentialsFile.isEmpty() ? QString() : location.CredentialsFile + QStringLiteral("-crash-report"),
-          QStringLiteral("CrashReportKey"), QStringLiteral("crash-report-key"))),
+          TStoredSecret::ssCrashReportKey)),
       FDebug(std::make_unique<TDebugSettings>(*this))
 {
     FSettings = OpenSettings(FSettingsFile);
@@ -54,6 +66,7 @@ TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
         FSettings = OpenSettings(FSettingsFile);
     }
     SetAsideWhenDamaged(FLanguageFile);
+    TakeTypedTexts();
     MigrateCredentials();
 }
 
@@ -132,8 +145,48 @@ void TApplicationSettings::ReportWriteFailure(const QString& reason)
     });
 }
 
+void TApplicationSettings::TakeTypedTexts()
+{
+    const QHash<QString, QString> typed = GeneralIniValues(FSettings->fileName());
+    bool rewritten = false;
+    for (const QString& key : TypedTextKeys()) {
+        const auto text = typed.constFind(key);
+        if (text == typed.constEnd())
+            continue;
+        const QVariant value = FSettings->value(key);
+        const bool list = value.typeId() == QMetaType::QStringList;
+        const QString read = list ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+        const bool asTyped = value.isValid() && ReadAsTyped(*text, read);
+        if (asTyped && !list)
+            continue;
+        // Written back as Qt writes a text, it reads whole also after Qt has written the file again:
+        // a list as the text it was typed as, and a value that Qt did not read as typed as it
+        // stands in the file, so that nothing of it is lost.
+        FSettings->setValue(key, asTyped ? read : TypedText(*text));
+        rewritten = true;
+        if (asTyped)
+            continue;
+        FUntakenTexts.insert(key);
+        const QString file = QDir::toNativeSeparators(FSettings->fileName());
+        qCWarning(lcApplicationSettings).noquote()
+            << QStringLiteral("The value of %1 in %2 does not read as typed: not taken, written back to read as typed")
+                   .arg(key, file);
+        Report([key, file] {
+            return Format(Tr("QxConfig", "The value of %s in %s does not read as it was typed: in that file a \";\" "
+                                         "begins a comment, and quotes, backslashes and blanks beside a comma have "
+                                         "meanings of their own. QuorixLink did not take it and wrote it there again "
+                                         "so that it reads as typed: check it; it is taken from the next start."),
+                          {key, file});
+        });
+    }
+    if (rewritten)
+        Save(*FSettings);
+}
+
 QString TApplicationSettings::ReadString(const QString& name, const QString& defaultValue) const
 {
+    if (FUntakenTexts.contains(name))
+        return defaultValue;
     const QVariant value = FSettings->value(name);
     return value.isValid() ? value.toString() : defaultValue;
 }
@@ -161,6 +214,7 @@ int TApplicationSettings::ReadInteger(const QString& name, int defaultValue) con
 
 void TApplicationSettings::WriteString(const QString& name, const QString& value)
 {
+    FUntakenTexts.remove(name);
     FSettings->setValue(name, value);
     Save(*FSettings);
 }
@@ -225,7 +279,7 @@ void TApplicationSettings::MoveClearCredentials()
 
 void TApplicationSettings::MoveClearCrashReportKey()
 {
-    if (!FSettings->contains(CrashReportKeyName))
+    if (!FSettings->contains(CrashReportKeyName) || FUntakenTexts.contains(CrashReportKeyName))
         return;
     // Stored safely first, as the gateway accounts are: a failing store leaves the key where it is.
     try {

@@ -215,6 +215,12 @@ private:
     // The crash-report service's key, given as a key of the settings file, goes to the credential
     // store and leaves the file.
     void MoveClearCrashReportKey();
+    // The keys of [General] that the user types read whole: a value with a bare comma, which Qt
+    // reads as a list, is written back as the one text it is. A value that Qt does not read as typed
+    // (cut at a ";", its quotes or backslashes taken as marks) is not taken in this run and is
+    // reported once; it is written back as it stands, so that Qt's next write of the file does not
+    // cut it.
+    void TakeTypedTexts();
     // True when the file was damaged and has been set aside.
     bool SetAsideWhenDamaged(const QString& fileName);
     // Writes the store's changes; the first failure of the run is reported.
@@ -229,6 +235,8 @@ private:
     std::unique_ptr<TCredentialStore> FCrashReportKey;
     std::unique_ptr<TDebugSettings> FDebug;
     mutable QSet<QString> FDamagedValuesReported;
+    // Typed values that Qt did not read as typed at the start; they read as their default.
+    QSet<QString> FUntakenTexts;
     // The texts are made when they are shown, in the language of that moment.
     std::vector<std::function<QString()>> FProblems;
     std::function<void(const QString&)> FReporter;

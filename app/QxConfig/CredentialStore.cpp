@@ -40,6 +40,30 @@ void RunKeychainJob(QKeychain::Job& job)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+struct TSecretDescription
+{
+    const char* Entry;
+    const char* DefaultFile;
+    const char* Damaged;
+    const char* CannotRead;
+    const char* CannotStore;
+};
+
+const TSecretDescription& Description(TStoredSecret secret)
+{
+    static const TSecretDescription gateway{
+        "GatewayCredentials", "credentials",
+        QT_TRANSLATE_NOOP("QxConfig", "The stored gateway credentials in %s are damaged."),
+        QT_TRANSLATE_NOOP("QxConfig", "Cannot read the gateway credentials from %s: %s"),
+        QT_TRANSLATE_NOOP("QxConfig", "Cannot store the gateway credentials in %s: %s")};
+    static const TSecretDescription crashReportKey{
+        "CrashReportKey", "crash-report-key",
+        QT_TRANSLATE_NOOP("QxConfig", "The stored crash-report key in %s is damaged."),
+        QT_TRANSLATE_NOOP("QxConfig", "Cannot read the crash-report key from %s: %s"),
+        QT_TRANSLATE_NOOP("QxConfig", "Cannot store the crash-report key in %s: %s")};
+    return secret == TStoredSecret::ssCrashReportKey ? crashReportKey : gateway;
+}
+
 QByteArray SerializeCredentials(const QList<TStoredCredential>& credentials)
 {
     QJsonArray list;
@@ -48,13 +72,11 @@ QByteArray SerializeCredentials(const QList<TStoredCredential>& credentials)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-QList<TStoredCredential> ParseCredentials(const QByteArray& content, const QString& where)
+QList<TStoredCredential> ParseCredentials(const QByteArray& content, TStoredSecret secret, const QString& where)
 {
     if (content.trimmed().isEmpty())
         return {};
-    const auto damaged = [&] {
-        return Exception(Format(Tr("QxConfig", "The stored gateway credentials in %s are damaged."), {where}));
-    };
+    const auto damaged = [&] { return Exception(Format(Tr("QxConfig", Description(secret).Damaged), {where})); };
     const QJsonDocument document = QJsonDocument::fromJson(content);
     if (!document.isArray())
         throw damaged();
@@ -71,8 +93,11 @@ QList<TStoredCredential> ParseCredentials(const QByteArray& content, const QStri
 
 } // namespace
 
-TCredentialStore::TCredentialStore(const QString& fileName, const QString& entry, const QString& defaultFile)
-    : FFileName(fileName.isEmpty() ? UserConfigFolder() + QLatin1Char('/') + defaultFile : fileName), FEntry(entry),
+TCredentialStore::TCredentialStore(const QString& fileName, TStoredSecret secret)
+    : FSecret(secret),
+      FFileName(fileName.isEmpty()
+                    ? UserConfigFolder() + QLatin1Char('/') + QLatin1String(Description(secret).DefaultFile)
+                    : fileName),
       FBackend(fileName.isEmpty() ? TBackend::Unknown : TBackend::File)
 {
 }
@@ -82,7 +107,7 @@ bool TCredentialStore::UsesSecretStore()
     if (FBackend == TBackend::Unknown) {
         // Without a secret service every job ends at once with an error: the file is used then.
         QKeychain::ReadPasswordJob probe(KeychainService);
-        probe.setKey(FEntry);
+        probe.setKey(QLatin1String(Description(FSecret).Entry));
         RunKeychainJob(probe);
         const bool answers = probe.error() == QKeychain::NoError || probe.error() == QKeychain::EntryNotFound;
         FBackend = answers ? TBackend::SecretStore : TBackend::File;
@@ -93,16 +118,16 @@ bool TCredentialStore::UsesSecretStore()
 QList<TStoredCredential> TCredentialStore::Load()
 {
     if (!UsesSecretStore())
-        return ParseCredentials(LoadFile(), FFileName);
+        return ParseCredentials(LoadFile(), FSecret, FFileName);
     QKeychain::ReadPasswordJob job(KeychainService);
-    job.setKey(FEntry);
+    job.setKey(QLatin1String(Description(FSecret).Entry));
     RunKeychainJob(job);
     const QString where = Tr("QxConfig", "the secret store");
     if (job.error() == QKeychain::EntryNotFound)
         return {};
     if (job.error() != QKeychain::NoError)
-        throw Exception(Format(Tr("QxConfig", "Cannot read the gateway credentials from %s: %s"), {where, job.errorString()}));
-    return ParseCredentials(job.binaryData(), where);
+        throw Exception(Format(Tr("QxConfig", Description(FSecret).CannotRead), {where, job.errorString()}));
+    return ParseCredentials(job.binaryData(), FSecret, where);
 }
 
 void TCredentialStore::Save(const QList<TStoredCredential>& credentials)
@@ -113,11 +138,11 @@ void TCredentialStore::Save(const QList<TStoredCredential>& credentials)
         return;
     }
     QKeychain::WritePasswordJob job(KeychainService);
-    job.setKey(FEntry);
+    job.setKey(QLatin1String(Description(FSecret).Entry));
     job.setBinaryData(content);
     RunKeychainJob(job);
     if (job.error() != QKeychain::NoError)
-        throw Exception(Format(Tr("QxConfig", "Cannot store the gateway credentials in %s: %s"),
+        throw Exception(Format(Tr("QxConfig", Description(FSecret).CannotStore),
                                {Tr("QxConfig", "the secret store"), job.errorString()}));
 }
 
@@ -127,7 +152,7 @@ QByteArray TCredentialStore::LoadFile() const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(Format(Tr("QxConfig", "Cannot read the gateway credentials from %s: %s"), {FFileName, file.errorString()}));
+        throw Exception(Format(Tr("QxConfig", Description(FSecret).CannotRead), {FFileName, file.errorString()}));
     return file.readAll();
 }
 

@@ -14,6 +14,10 @@ struct TStoredCredential
     bool operator==(const TStoredCredential&) const = default;
 };
 
+// What a store keeps: it names the store's entry in the secret store, its file and what its errors
+// speak of.
+enum class TStoredSecret { ssGatewayCredentials, ssCrashReportKey };
+
 // Where the gateway-server accounts are kept: the desktop's secret store when one answers, else a
 // file that only the user can read (mode 0600). Never the shared settings file. The accounts are
 // read and written whole, in the order they were first stored.
@@ -21,10 +25,9 @@ class TCredentialStore
 {
 public:
     // fileName given: that file, and the secret store is not asked (tests). Empty: the secret store,
-    // or "credentials" in the user's config folder beside settings.ini when there is none. Another
-    // secret than the gateway accounts names its own entry of the secret store and its own file.
-    explicit TCredentialStore(const QString& fileName, const QString& entry = QStringLiteral("GatewayCredentials"),
-                              const QString& defaultFile = QStringLiteral("credentials"));
+    // or a file in the user's config folder beside settings.ini when there is none ("credentials" for
+    // the gateway accounts, "crash-report-key" for the crash-report key).
+    explicit TCredentialStore(const QString& fileName, TStoredSecret secret = TStoredSecret::ssGatewayCredentials);
 
     // Raises when the store holds something that is not a list of accounts.
     QList<TStoredCredential> Load();
@@ -40,8 +43,8 @@ private:
     QByteArray LoadFile() const;
     void SaveFile(const QByteArray& content) const;
 
+    TStoredSecret FSecret;
     QString FFileName;
-    QString FEntry;
     enum class TBackend { Unknown, SecretStore, File } FBackend;
 };
 

@@ -39,7 +39,59 @@ bool PlainlySound(const QByteArray& content)
     return true;
 }
 
+// How Qt writes the text into an ini file.
+QString QtIniForm(const QString& text)
+{
+    const QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("form.ini"));
+    {
+        QSettings form(fileName, QSettings::IniFormat);
+        form.setValue(QStringLiteral("Text"), text);
+    }
+    return GeneralIniValues(fileName).value(QStringLiteral("Text"));
+}
+
 } // namespace
+
+QHash<QString, QString> GeneralIniValues(const QString& fileName)
+{
+    QHash<QString, QString> values;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    // Keys before the first section belong to [General] too.
+    bool general = true;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            general = line.startsWith(QLatin1String("[General]"));
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (general && equals > 0 && !line.startsWith(QLatin1Char(';')))
+            values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return values;
+}
+
+QString TypedText(const QString& value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return value;
+    QString text;
+    for (qsizetype i = 1; i < value.size() - 1; ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size() - 1
+            && (value.at(i + 1) == QLatin1Char('"') || value.at(i + 1) == QLatin1Char('\\')))
+            ++i;
+        text += value.at(i);
+    }
+    return text;
+}
+
+bool ReadAsTyped(const QString& value, const QString& read)
+{
+    return read == TypedText(value) || value == QtIniForm(read);
+}
 
 bool IsDamagedIniFile(const QString& fileName)
 {

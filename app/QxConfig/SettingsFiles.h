@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace Quorix {
@@ -9,6 +10,20 @@ namespace Quorix {
 // file with a line that Qt may not read is written as a copy to see. A file that is absent or
 // cannot be read or copied counts as sound.
 bool IsDamagedIniFile(const QString& fileName);
+
+// The values of section [General] of the ini file as they stand in it, by key: what follows the
+// first "=" of the key's line, without the blanks around it. Other lines are left out; an absent or
+// unreadable file has none.
+QHash<QString, QString> GeneralIniValues(const QString& fileName);
+
+// The text that a value as it stands in the file (see GeneralIniValues) was typed for: the value
+// itself, or the text in the double quotes around it, where \" and \\ stand for a double quote and a
+// backslash.
+QString TypedText(const QString& value);
+// Whether what Qt read of the value is its typed text, or the value is the form Qt writes of what
+// it read. "read" of a list is its parts joined with commas: a bare comma reads as typed, where a
+// ";" (a comment), other quotes and backslashes, and blanks beside a comma do not.
+bool ReadAsTyped(const QString& value, const QString& read);
 
 // Moves the file aside to "<name>.damaged" (or "<name>.damaged.2", ... when that is taken) and
 // returns the new name; raises with the system's reason when it cannot be moved.

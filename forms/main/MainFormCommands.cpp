@@ -14,6 +14,7 @@
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
+#include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/Folders.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -488,11 +489,12 @@ void TMainForm::ShowTroubleshooting()
     // message names the folder, so that the user can put the guide there.
     const QString folder = GetManualsFolder();
     const QString local = QDir(folder).filePath(name);
-    if (QFileInfo::exists(local))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(local));
-    else
+    if (!QFileInfo::exists(local))
         ShowError(Format(Tr("QxMain", "The file %s was not found in the folder %s."),
                          {name, QDir::toNativeSeparators(folder)}));
+    else if (!OpenWithDesktop(QUrl::fromLocalFile(local)))
+        ShowError(Format(Tr("QxMain", "The troubleshooting guide %s could not be opened."),
+                         {QDir::toNativeSeparators(local)}));
 }
 
 } // namespace Quorix

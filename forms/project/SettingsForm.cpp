@@ -124,12 +124,12 @@ void TSettingsForm::LanguageChanged(int index)
     if (index < 0)
         return;
     const auto chosen = TProgramLanguage(index);
-    // The notice comes in the chosen language; the running program keeps its own.
-    const TProgramLanguage remembered = FSettings.Language();
+    // The notice comes in the chosen language; the running program keeps its own, which after an
+    // earlier choice of this run is no longer the stored one.
     FSettings.SetLanguage(chosen);
     FApplyLanguage();
     ShowInformation(Tr("QxProject", "This change will take effect upon next QuorixLink start."));
-    FSettings.SetLanguage(remembered);
+    FSettings.SetLanguage(RunningLanguage());
     FApplyLanguage();
     FSettings.SetLanguage(chosen);
 }

@@ -1,23 +1,26 @@
 #include "forms/tools/DateTimeDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/TimeBox.h"
 #include "forms/common/WindowKeys.h"
 
+#include "app/QxApp/MessageBoxes.h"
+
 #include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace Quorix {
 
 TDateTimeDialog::TDateTimeDialog(QWidget* owner, TQuorix& installation, bool daylightSavings)
     : QDialog(owner), FInstallation(installation), FDaylightSavings(daylightSavings),
-      FDate(new QCalendarWidget(this)), FTime(new QTimeEdit(this))
+      FDate(new QCalendarWidget(this)), FTime(new TTimeBox(this))
 {
     setObjectName(QStringLiteral("DateTimeDialog"));
     setWindowTitle(Tr("QxTools", "Date and time settings"));
@@ -40,6 +43,14 @@ TDateTimeDialog::TDateTimeDialog(QWidget* owner, TQuorix& installation, bool day
 
 void TDateTimeDialog::accept()
 {
+    const QString typed = FTime->TypedOtherwise();
+    if (!typed.isEmpty()) {
+        ShowError(Format(Tr("QxTools", "%s is not a time of day. Type the hours and the minutes, 07:45 for example."),
+                         {typed}));
+        FTime->setFocus();
+        FTime->selectAll();
+        return;
+    }
     FInstallation.Tx_DateTime(FDate->selectedDate(), FTime->time(), FDaylightSavings);
     QDialog::accept();
 }

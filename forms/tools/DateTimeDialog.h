@@ -3,14 +3,15 @@
 #include <QDialog>
 
 class QCalendarWidget;
-class QTimeEdit;
 
 namespace Quorix {
 
 class TQuorix;
+class TTimeBox;
 
 // "Date and time settings": a date and a time of day (no seconds), at first the current ones.
-// "&OK" broadcasts them to every module with the daylight-saving flag it was given, then closes.
+// "&OK" broadcasts them to every module with the daylight-saving flag it was given, then closes; a
+// time typed over the whole box that is not a time of day is refused with a word, and nothing is sent.
 class TDateTimeDialog : public QDialog
 {
 public:
@@ -22,7 +23,7 @@ private:
     TQuorix& FInstallation;
     bool FDaylightSavings;
     QCalendarWidget* FDate;
-    QTimeEdit* FTime;
+    TTimeBox* FTime;
 };
 
 } // namespace Quorix

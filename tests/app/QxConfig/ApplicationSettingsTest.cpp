@@ -186,6 +186,41 @@ TEST_F(ApplicationSettings, DamagedNumbersReadAsTheDefaultWithOneLogLine)
     }
 }
 
+// The addresses that have no field are typed into the settings file, an ini file: a comma there
+// makes a list, which read as an empty address, and a ";" begins a comment. They read whole, also
+// after the program wrote the file again; one that the file does not hold as typed is not used in
+// this run, is reported once and reads as typed from the next start. What the program writes itself
+// reads as written.
+TEST_F(ApplicationSettings, AddressesTypedIntoTheFileReadWhole)
+{
+    {
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n"
+                   "VersionCheckEndpoint1=https://127.0.0.1/v,1/version.txt\n"
+                   "DownloadPage=https://127.0.0.1/d;x\n"
+                   "ActionGuideLocation=\"https://127.0.0.1/g;x/\"\n"
+                   "CrashReportEndpoint=https://127.0.0.1/r\n");
+    }
+    auto settings = MakeSettings();
+    EXPECT_EQ(settings->VersionCheckEndpoint(0), "https://127.0.0.1/v,1/version.txt");
+    EXPECT_EQ(settings->DownloadPage(), "");
+    EXPECT_EQ(settings->ActionGuideLocation(), "https://127.0.0.1/g;x/");
+    EXPECT_EQ(settings->CrashReportEndpoint(), "https://127.0.0.1/r");
+    const QStringList problems = settings->TakeProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith("The value of DownloadPage in ")) << problems[0].toStdString();
+    settings->SetCrashReportEndpoint(QStringLiteral("@https://127.0.0.1/r \"a\\b\";c,d\te"));
+    settings.reset();
+
+    settings = MakeSettings();
+    EXPECT_TRUE(settings->TakeProblems().isEmpty());
+    EXPECT_EQ(settings->VersionCheckEndpoint(0), "https://127.0.0.1/v,1/version.txt");
+    EXPECT_EQ(settings->DownloadPage(), "https://127.0.0.1/d;x");
+    EXPECT_EQ(settings->ActionGuideLocation(), "https://127.0.0.1/g;x/");
+    EXPECT_EQ(settings->CrashReportEndpoint(), "@https://127.0.0.1/r \"a\\b\";c,d\te") << "as the program wrote it";
+}
+
 TEST_F(ApplicationSettings, UnknownConnectionMethodReadsAsDirectCable)
 {
     Raw()->setValue(QStringLiteral("ConnectionMethod"), 7);

@@ -20,6 +20,7 @@
 #include "support/TestCertificate.h"
 #include "support/UiThread.h"
 
+#include "app/QxApp/ActionGuide.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxConfig/History.h"
@@ -693,6 +694,13 @@ TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)
     form->Action(TCommandId::actTroubleshooting)->trigger();
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_EQ(Urls.Urls, QList<QUrl>{QUrl::fromLocalFile(manuals.filePath(name))});
+
+    // With no program to open it, it says so.
+    SetUrlOpener([](const QUrl&) { return false; });
+    const auto desktop = qScopeGuard([] { SetUrlOpener(nullptr); });
+    form->Action(TCommandId::actTroubleshooting)->trigger();
+    EXPECT_EQ(Messages, QStringList{"The troubleshooting guide " + QDir::toNativeSeparators(manuals.filePath(name))
+                                    + " could not be opened."});
 }
 
 // File names and the debug command's name are the same in every language.

@@ -143,6 +143,41 @@ TEST_F(SettingsFormTest, ChoosingFrenchInEnglishSpeaksTheNoticeInFrenchAndFrench
     EXPECT_TRUE(SaveScreenshot(next, "SettingsFormFrench"));
 }
 
+// Each choice of a run speaks its notice in the language chosen; the windows keep the language the
+// program started in, also after the second choice, and the last choice holds for the next start.
+TEST_F(SettingsFormTest, ALanguageChosenTwiceInOneRunLeavesTheRunningLanguage)
+{
+    auto settings = MakeSettings();
+    settings->SetLanguage(TProgramLanguage::langDutch);
+    const QString folder = QStringLiteral(QUORIX_TRANSLATIONS_DIR);
+    const auto english = qScopeGuard([&] { ReleaseLocale(); });
+    ASSERT_TRUE(StartLocale(*settings, folder).isEmpty());
+    const auto apply = [&] { InitLocale(*settings, folder); };
+    {
+        TSettingsForm form(nullptr, *settings, apply);
+        auto* language = form.findChild<QComboBox*>("cmbLanguage");
+        for (const int chosen : {2, 0}) {
+            language->setCurrentIndex(chosen);
+            Q_EMIT language->activated(chosen);
+        }
+    }
+    EXPECT_EQ(Messages, QStringList({"Cette modification prendra effet au prochain démarrage de QuorixLink.",
+                                     "This change will take effect upon next QuorixLink start."}));
+    TSettingsForm next(nullptr, *settings, apply);
+    EXPECT_EQ(next.windowTitle(), "Instellingen") << "a window opened later";
+    EXPECT_EQ(next.findChild<QComboBox*>("cmbLanguage")->currentText(), "Engels");
+    EXPECT_EQ(settings->Language(), TProgramLanguage::langEnglish);
+
+    // Another opening of the window, choosing once more.
+    Messages.clear();
+    auto* language = next.findChild<QComboBox*>("cmbLanguage");
+    language->setCurrentIndex(2);
+    Q_EMIT language->activated(2);
+    EXPECT_EQ(Messages, QStringList{"Cette modification prendra effet au prochain démarrage de QuorixLink."});
+    EXPECT_EQ(Tr("QxProject", "Settings"), "Instellingen");
+    EXPECT_EQ(settings->Language(), TProgramLanguage::langFrench);
+}
+
 TEST_F(SettingsFormTest, AFreshStartSpeaksDutch)
 {
     auto settings = MakeSettings();

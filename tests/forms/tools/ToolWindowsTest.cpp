@@ -8,6 +8,7 @@
 #include "forms/common/ColumnWidths.h"
 #include "forms/tools/HeatingRules.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/StatusIcons.h"
@@ -38,8 +39,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -151,6 +155,61 @@ TEST_F(ToolWindowsTest, DateAndTimeAreSentByKeyboardAlone)
     const TPacket date = Sent(0, Cmd::Date)[0];
     const QDate week = today.addDays(7);
     EXPECT_EQ(QDate(date.Data(3) << 8 | date.Data(4), date.Data(2), date.Data(1)), week);
+}
+
+// A time typed over the whole box, selected by the keyboard or the mouse, is sent as typed; one that
+// is no time of day is refused with a word and nothing is sent.
+TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
+{
+    QStringList messages;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        messages << box.text();
+        return QMessageBox::Ok;
+    });
+    const auto answerer = qScopeGuard([] { SetMessageBoxAnswerer({}); });
+    ASSERT_TRUE(Bus.Connect(0));
+    const struct
+    {
+        const char* Typed;
+        QTime Sent; // none: refused
+    } cases[] = {
+        {"07:45", QTime(7, 45)}, {"7:45", QTime(7, 45)}, {"0745", QTime(7, 45)}, {"23:59", QTime(23, 59)},
+        {"7:5", QTime(7, 5)},    {"24:00", QTime()},     {"12:60", QTime()},     {"7", QTime()},
+    };
+    for (const auto& c : cases)
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::string(c.Typed) + (byMouse ? " selected by the mouse" : " selected by Ctrl+A"));
+            Bus.Simulated.ClearRequests();
+            messages.clear();
+            TDateTimeDialog dialog(nullptr, Bus.Installation, false);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* time = dialog.findChild<QTimeEdit*>("dtpTime");
+            time->setTime(QTime(13, 20));
+            time->setFocus();
+            if (byMouse)
+                time->findChild<QLineEdit*>()->selectAll();
+            else
+                QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(time, c.Typed);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            if (c.Sent.isValid()) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+                EXPECT_EQ(dialog.result(), QDialog::Accepted);
+                ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::RealtimeClockStatus).empty(); }, 10000));
+                const TPacket clock = Sent(0, Cmd::RealtimeClockStatus)[0];
+                EXPECT_EQ(QTime(clock.Data(2), clock.Data(3)).toString("HH:mm"), c.Sent.toString("HH:mm"));
+            } else {
+                EXPECT_EQ(messages, QStringList{QString(c.Typed)
+                                                + " is not a time of day. Type the hours and the minutes, 07:45 for "
+                                                  "example."});
+                EXPECT_TRUE(dialog.isVisible());
+                EXPECT_TRUE(time->hasFocus());
+                ASSERT_TRUE(Flushed());
+                EXPECT_TRUE(Sent(0, Cmd::RealtimeClockStatus).empty());
+            }
+        }
 }
 
 TEST_F(ToolWindowsTest, DateAndTimeCancelSendsNothing)
