@@ -22,8 +22,8 @@ using TSimulatedFlash = std::map<int32_t, uint8_t>;
 // writes single writes into its flash and answers them, takes broadcast writes for its type
 // silently, and leaves it on a leave request (to it, or a broadcast to its type), announcing its
 // start-up; from then on it reports the build that its main processor's flash holds, once an
-// image's build was written there. Faults can be injected: wrong data written at chosen addresses, lost write requests,
-// silence, and start-ups that end in the bootloader again.
+// image's build was written there. Faults can be injected: wrong data written at chosen
+// addresses, lost write requests, silence, and start-ups that end in the bootloader again.
 class TSimulatedBootloader
 {
 public:

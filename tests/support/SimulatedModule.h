@@ -13,8 +13,8 @@ namespace QuorixTest {
 // One module on the simulated bus: its identity, its memory and what it answers. The base
 // answers a module-type request, the memory protocol (byte, block and dump reads, byte and block
 // writes, which it applies), status requests (with its StatusFrames), the changes of its address,
-// sub-addresses and serial number, and echoes a button status sent to it; a model family adds its status frames
-// and channel commands in a subclass (SimulatedRelays.h is one).
+// sub-addresses and serial number, and echoes a button status sent to it; a model family adds its
+// status frames and channel commands in a subclass (SimulatedRelays.h is one).
 class TSimulatedModule
 {
 public:
@@ -119,8 +119,8 @@ public:
                 Address = request.Data(4);
                 Serial = uint16_t(request.Data(5) << 8 | request.Data(6));
                 answers.push_back(ModuleTypeFrame());
-                // Its sub-addresses follow: sent before its new address, they were confirmed to a
-                // module the program had not detected again yet.
+                // Its sub-addresses follow its type: those written just before its address were
+                // confirmed while the program held the module undetected and let its frames pass.
                 for (int group = 0; group < int(SubAddressGroupsSet.size()); ++group)
                     if (SubAddressGroupsSet[std::size_t(group)])
                         answers.push_back(SubAddressFrame(group));
@@ -153,7 +153,9 @@ public:
     Quorix::TPacket SubAddressFrame(int group) const
     {
         namespace Cmd = Quorix::Cmd;
-        const uint8_t command = group == 0 ? Cmd::ModuleSubtype : group == 1 ? Cmd::ModuleSubtype2 : Cmd::ModuleSubtype3;
+        const uint8_t command = group == 0   ? Cmd::ModuleSubtype
+                                : group == 1 ? Cmd::ModuleSubtype2
+                                             : Cmd::ModuleSubtype3;
         const auto slot = [&](int i) { return SubAddresses[std::size_t(4 * group + i)]; };
         return SubtypeFrameOf(command, {slot(0), slot(1), slot(2), slot(3)});
     }
@@ -164,8 +166,7 @@ public:
     }
 
 protected:
-    // A module subtype frame (0xB0 for slots 1 to 4, 0xA7 for 5 to 8, 0xA6 for 9 to 12): type,
-    // serial, the slots' addresses.
+    // A module subtype frame: the command, type, serial and four slots' addresses.
     Quorix::TPacket SubtypeFrameOf(uint8_t command, const std::array<uint8_t, 4>& slots) const
     {
         return FrameFromModule({command, uint8_t(Type), uint8_t(Serial >> 8), uint8_t(Serial), slots[0], slots[1],

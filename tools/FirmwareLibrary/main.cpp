@@ -67,7 +67,9 @@ QStringList CheckImages(const QDir& folder)
     BuildFirmwares(
         table, [&](const QString& name) { return folder.exists(ImageFileName(name)); },
         [&](TFirmwareParser& parser, const QString& name) { ParseImage(parser, folder.filePath(ImageFileName(name))); },
-        [&](const QString& name, const QString& reason) { errors << ImageFileName(name) + QStringLiteral(": ") + reason; });
+        [&](const QString& name, const QString& reason) {
+            errors << ImageFileName(name) + QStringLiteral(": ") + reason;
+        });
 
     // A module type whose processors take one image each gets them all, or none.
     std::set<TModuleType> checked;
