@@ -109,8 +109,7 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
     TSimulatedInstallation bus;
     TSimulatedBootloaders bootloaders(bus.Simulated);
     for (int i = 0; i < modules; ++i)
-        bootloaders.Add(bus.Simulated.Add({BenchType, uint8_t(0x20 + i), uint16_t(0x100 + i), 0x1000, 0, {}}))
-            .BuildAfterLeave = 0x2317;
+        bootloaders.Add(bus.Simulated.Add({BenchType, uint8_t(0x20 + i), uint16_t(0x100 + i), 0x1000, 0, {}}));
     if (!bus.Connect(delay) || !bus.Detect(0x20, uint8_t(0x20 + modules - 1), modules, 10000)) {
         state.SkipWithError("the simulated bus did not answer");
         return;

@@ -15082,22 +15082,22 @@ by all pushbuttons on this module</source>
         <translation>Le type de module %s n&apos;a pas de processeur pour l&apos;image %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="277"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="294"/>
         <source>The firmware library path &quot;%s&quot; is not absolute.</source>
         <translation>Le chemin de la bibliothèque de firmwares «&#xa0;%s&#xa0;» n&apos;est pas absolu.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="281"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="298"/>
         <source>The firmware library &quot;%s&quot; was not found.</source>
         <translation>La bibliothèque de firmwares «&#xa0;%s&#xa0;» est introuvable.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="286"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="303"/>
         <source>The firmware library &quot;%s&quot; could not be opened.</source>
         <translation>Impossible d&apos;ouvrir la bibliothèque de firmwares «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="297"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="310"/>
         <source>The firmware image %s was skipped: %s</source>
         <translation>L&apos;image de firmware %s a été ignorée&#xa0;: %s</translation>
     </message>
@@ -15105,28 +15105,33 @@ by all pushbuttons on this module</source>
 <context>
     <name>Quorix.Firmware.Parser</name>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="47"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="50"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="60"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="71"/>
+        <source>The image does not decipher into HEX text under the firmware password.</source>
+        <translation>L&apos;image ne se déchiffre pas en texte HEX avec le mot de passe du firmware.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="81"/>
         <source>Resource %s not found</source>
         <translation>Ressource %s introuvable</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="86"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="103"/>
         <source>Invalid start code encountered in line %s</source>
         <translation>Code de début non valide à la ligne %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="90"/>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="115"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="107"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="133"/>
         <source>Invalid record size encountered</source>
         <translation>Taille d&apos;enregistrement non valide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="100"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="117"/>
         <source>Invalid checksum encountered in line %s</source>
         <translation>Somme de contrôle non valide à la ligne %s</translation>
     </message>
@@ -18772,7 +18777,7 @@ Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer&#xa0;?</tra
         <translation>Mise à jour du firmware terminée</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="751"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="740"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
@@ -18783,7 +18788,7 @@ Caution: A running update will NOT be cancelled!</source>
 Attention&#xa0;: une mise à jour en cours ne sera PAS annulée&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="763"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="752"/>
         <source>Cancelled all queued updates</source>
         <translation>Toutes les mises à jour en attente ont été annulées</translation>
     </message>

@@ -15082,22 +15082,22 @@ voor alle drukknoppen van deze module</translation>
         <translation>Moduletype %s heeft geen processor voor image %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="277"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="294"/>
         <source>The firmware library path &quot;%s&quot; is not absolute.</source>
         <translation>Het pad van de firmwarebibliotheek &quot;%s&quot; is niet absoluut.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="281"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="298"/>
         <source>The firmware library &quot;%s&quot; was not found.</source>
         <translation>De firmwarebibliotheek &quot;%s&quot; is niet gevonden.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="286"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="303"/>
         <source>The firmware library &quot;%s&quot; could not be opened.</source>
         <translation>De firmwarebibliotheek &quot;%s&quot; kan niet geopend worden.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="297"/>
+        <location filename="../lib/Quorix/Firmware/Loader.cpp" line="310"/>
         <source>The firmware image %s was skipped: %s</source>
         <translation>Firmware-image %s is overgeslagen: %s</translation>
     </message>
@@ -15105,28 +15105,33 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>Quorix.Firmware.Parser</name>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="47"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="50"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
         <translation>&apos;%s&apos; is geen geldig geheel getal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="60"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="71"/>
+        <source>The image does not decipher into HEX text under the firmware password.</source>
+        <translation>De image wordt met het firmwarewachtwoord niet tot HEX-tekst ontcijferd.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="81"/>
         <source>Resource %s not found</source>
         <translation>Bron %s niet gevonden</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="86"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="103"/>
         <source>Invalid start code encountered in line %s</source>
         <translation>Ongeldige startcode in regel %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="90"/>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="115"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="107"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="133"/>
         <source>Invalid record size encountered</source>
         <translation>Ongeldige recordgrootte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="100"/>
+        <location filename="../lib/Quorix/Firmware/Parser.cpp" line="117"/>
         <source>Invalid checksum encountered in line %s</source>
         <translation>Ongeldige checksum in regel %s</translation>
     </message>
@@ -18772,7 +18777,7 @@ Werk alleen bij als er problemen zijn. Wilt u doorgaan?</translation>
         <translation>Firmware-update voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="751"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="740"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
@@ -18783,7 +18788,7 @@ Met &quot;Ja&quot; verwijdert u alle wachtende updates uit de lijst.<byte value=
 Let op: een lopende update wordt NIET geannuleerd!</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="763"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="752"/>
         <source>Cancelled all queued updates</source>
         <translation>Alle wachtende updates geannuleerd</translation>
     </message>

@@ -196,7 +196,7 @@ TFirmwareUpgradeSelectionForm::TFirmwareUpgradeSelectionForm(QWidget* owner, TQu
     layout->addLayout(buttons);
     connect(FNext, &QPushButton::clicked, this, [this] { NextClicked(); });
     connect(FFinish, &QPushButton::clicked, this, [this] { accept(); });
-    connect(FCancel, &QPushButton::clicked, this, [this] { CancelClicked(); });
+    connect(FCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     FillModuleTree();
     UpdateButtons();
@@ -712,8 +712,6 @@ void TFirmwareUpgradeSelectionForm::AllFinished()
     FEstimate->clear();
     Log(UpgradeFinishedText(FProblems));
     UpdateButtons();
-    if (FCloseWhenDone)
-        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
 }
 
 void TFirmwareUpgradeSelectionForm::RemoveRow(TQueueRow* row)
@@ -737,21 +735,12 @@ bool TFirmwareUpgradeSelectionForm::Running() const
     return !FAllFinished && FPages->currentIndex() == 1;
 }
 
-void TFirmwareUpgradeSelectionForm::CancelClicked()
-{
-    if (!Running()) {
-        QDialog::reject();
-        return;
-    }
-    CancelQueued();
-}
-
-bool TFirmwareUpgradeSelectionForm::CancelQueued()
+void TFirmwareUpgradeSelectionForm::CancelQueued()
 {
     if (AskWarningYesNo(Tr("QxFirmware", "Are you sure you want to cancel updating the firmware(s)?\r\n\r\nChoosing "
                                          "\"Yes\" will remove all pending updates from the list.\r\nCaution: A running "
                                          "update will NOT be cancelled!")) != TModalResult::mrYes)
-        return false;
+        return;
     std::vector<TQueueRow*> queued;
     for (const auto& row : FRows)
         if (row->State == TUpgradeRowState::rsQueued)
@@ -761,15 +750,14 @@ bool TFirmwareUpgradeSelectionForm::CancelQueued()
     FUpgradeNodes.clear();
     FFirmwareUpdatesCancelled = true;
     Log(Tr("QxFirmware", "Cancelled all queued updates"));
-    return true;
 }
 
 void TFirmwareUpgradeSelectionForm::reject()
 {
-    // Escape and the close box: a running update is never abandoned.
+    // Cancel, Escape and the close box: a running update is never abandoned, and its result,
+    // whatever it is, stays to be seen.
     if (Running()) {
-        if (CancelQueued())
-            FCloseWhenDone = true;
+        CancelQueued();
         return;
     }
     QDialog::reject();

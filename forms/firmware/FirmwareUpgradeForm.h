@@ -59,7 +59,7 @@ struct TFirmwareWizardOptions
 // and ends the queue: no further group starts. A band names the modules whose update failed, those
 // the lost connection left not updated and those whose configuration was not written back, and
 // stays until the window closes. A running update is never abandoned: closing the window while one
-// runs only cancels what is queued, and the window closes after it.
+// runs only cancels what is queued, and the window stays to show how that update ended.
 class TFirmwareUpgradeSelectionForm : public QDialog
 {
 public:
@@ -99,9 +99,8 @@ private:
     void ShowProblems();
     void AllFinished();
     void RemoveRow(TQueueRow* row);
-    void CancelClicked();
-    // Asks, and on Yes takes every queued row off the list; false on No.
-    bool CancelQueued();
+    // Asks, and on Yes takes every queued row off the list.
+    void CancelQueued();
     bool Running() const;
     void ShowRow(TQueueRow& row);
     void Log(const QString& message);
@@ -113,7 +112,6 @@ private:
     TFirmwareWizardOptions FOptions;
 
     bool FFirmwareUpdatesCancelled = false;
-    bool FCloseWhenDone = false;
     bool FAllFinished = false;
     bool FBusLost = false;
     // From the upgrader's end of a group until the next group starts: the group is finishing.

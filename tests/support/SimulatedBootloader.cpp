@@ -2,6 +2,7 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Module/FirmwarePacketData.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Firmware.h"
 
 #include <algorithm>
@@ -170,9 +171,21 @@ void TSimulatedBootloader::Leave(std::vector<TPacket>& answers)
         --FailedStarts; // restarts into its bootloader
     else
         FInBootloader = false;
-    if (!FInBootloader && BuildAfterLeave != 0)
-        FModule.Build = BuildAfterLeave;
+    if (!FInBootloader)
+        FModule.Build = FlashBuild().value_or(FModule.Build);
     answers.push_back(Reply({Cmd::PowerUp}, TPriority::yqLow));
+}
+
+std::optional<uint16_t> TSimulatedBootloader::FlashBuild() const
+{
+    TProgramData flash;
+    for (const auto& [address, value] : FFlash[0])
+        flash.Add(address, value);
+    try {
+        return ReadFirmwareBuild(ProcessorModel(0), FModule.Type, flash);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }
 
 TSimulatedBootloaders::TSimulatedBootloaders(TSimulatedBus& bus) : FBus(bus)

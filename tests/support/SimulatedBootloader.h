@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,8 +21,9 @@ using TSimulatedFlash = std::map<int32_t, uint8_t>;
 // and its acknowledgement; in it the module answers module-type requests at firmware priority,
 // writes single writes into its flash and answers them, takes broadcast writes for its type
 // silently, and leaves it on a leave request (to it, or a broadcast to its type), announcing its
-// start-up. Faults can be injected: wrong data written at chosen addresses, lost write requests,
-// silence, and start-ups that end in the bootloader again.
+// start-up; from then on it reports the build that its main processor's flash holds, once an
+// image's build was written there. Faults can be injected: wrong data written at chosen
+// addresses, lost write requests, silence, and start-ups that end in the bootloader again.
 class TSimulatedBootloader
 {
 public:
@@ -46,8 +48,6 @@ public:
     bool Silent = false;
     // The next leave requests end in the bootloader again.
     int FailedStarts = 0;
-    // The build the module reports once it has left its bootloader (0: unchanged).
-    uint16_t BuildAfterLeave = 0;
     // Revision bits in the high byte of the processor identification.
     uint8_t RevisionBits = 0;
     // Another module type, or another processor model, in the bootloader answer.
@@ -67,6 +67,8 @@ private:
     void Write(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers);
     void WriteBroadcast(const Quorix::TPacket& request);
     void Leave(std::vector<Quorix::TPacket>& answers);
+    // The build where the main processor's images carry it, read from its flash; none until written.
+    std::optional<uint16_t> FlashBuild() const;
     void RemoveOwnAnswers(std::vector<Quorix::TPacket>& answers) const;
 
     TSimulatedModule& FModule;

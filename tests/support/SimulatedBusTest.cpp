@@ -153,9 +153,14 @@ TEST_F(SimulatedBus, AddressesAndSerialNumbersChangeWhenTheModuleIsNamed)
     EXPECT_EQ(Answers[0].Address(), 0x40);
     ASSERT_NE(Bus.Modules().Module(0x40), nullptr);
     EXPECT_EQ(Bus.Modules().Module(0x21), nullptr);
-    EXPECT_TRUE(Ask(Frame(TPriority::yqFirmware, 0x40, {0x6C, 0x16, 0x12, 0x34, 0x51, 0x52, 0x53, 0x54}), 0).empty());
+    // Sub-addresses 5 to 8, confirmed in the module subtype frame of those slots.
+    EXPECT_EQ(Ask(Frame(TPriority::yqFirmware, 0x40, {0x6C, 0x16, 0x12, 0x34, 0x51, 0x52, 0x53, 0x54}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("A7 16 12 34 51 52 53 54")}));
     EXPECT_EQ(Bus.Modules().Module(0x40)->SubAddresses[4], 0x51);
     EXPECT_EQ(Bus.Modules().Module(0x40)->SubAddresses[7], 0x54);
+    // Named again, it tells the sub-addresses it was given after its type.
+    EXPECT_EQ(Ask(Frame(TPriority::yqFirmware, 0x40, {0x6A, 0x16, 0x12, 0x34, 0x40, 0x12, 0x34}), 2),
+              (std::vector<std::vector<uint8_t>>{Bytes("FF 16 12 34 00 07 36 00"), Bytes("A7 16 12 34 51 52 53 54")}));
 }
 
 TEST_F(SimulatedBus, DamagedAnswersFailTheirChecksum)

@@ -2,6 +2,7 @@
 
 #include "support/SimulatedModule.h"
 
+#include <array>
 #include <vector>
 
 namespace QuorixTest {
@@ -46,10 +47,10 @@ public:
     // Module subtype: type, serial, then the page addresses.
     Quorix::TPacket SubtypeFrame() const
     {
-        std::vector<uint8_t> data{Quorix::Cmd::ModuleSubtype, uint8_t(Type), uint8_t(Serial >> 8), uint8_t(Serial)};
+        std::array<uint8_t, 4> slots{};
         for (std::size_t i = 0; i < 4; ++i)
-            data.push_back(i < PageAddresses.size() ? PageAddresses[i] : 0xFF);
-        return FrameFromModule(data);
+            slots[i] = i < PageAddresses.size() ? PageAddresses[i] : 0xFF;
+        return SubtypeFrameOf(Quorix::Cmd::ModuleSubtype, slots);
     }
 
     // The 8-channel receiver's learn state (data 7 of its module status, behind its program bits).

@@ -12,9 +12,9 @@ namespace QuorixTest {
 
 // One module on the simulated bus: its identity, its memory and what it answers. The base
 // answers a module-type request, the memory protocol (byte, block and dump reads, byte and block
-// writes, which it applies), status requests (with its StatusFrames), the changes of its address
-// and serial number, and echoes a button status sent to it; a model family adds its status frames
-// and channel commands in a subclass (SimulatedRelays.h is one).
+// writes, which it applies), status requests (with its StatusFrames), the changes of its address,
+// sub-addresses and serial number, and echoes a button status sent to it; a model family adds its
+// status frames and channel commands in a subclass (SimulatedRelays.h is one).
 class TSimulatedModule
 {
 public:
@@ -33,6 +33,8 @@ public:
     std::vector<uint8_t> Memory;
     // Slots 1 to 12 as the sub-address frames set them; 0xFF until then.
     std::array<uint8_t, 12> SubAddresses{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    // The groups of slots (1-4, 5-8, 9-12) that sub-address frames have set.
+    std::array<bool, 3> SubAddressGroupsSet{};
 
     // The program bits of its status frames (bits 0-1 the active program, 2 alarm 1 on, 3 alarm 1
     // in its group, 4 alarm 2 on, 5 alarm 2 in its group, 6 sunrise steps on, 7 sunset steps on):
@@ -117,15 +119,22 @@ public:
                 Address = request.Data(4);
                 Serial = uint16_t(request.Data(5) << 8 | request.Data(6));
                 answers.push_back(ModuleTypeFrame());
+                // Its sub-addresses follow its type: those written just before its address were
+                // confirmed while the program held the module undetected and let its frames pass.
+                for (int group = 0; group < int(SubAddressGroupsSet.size()); ++group)
+                    if (SubAddressGroupsSet[std::size_t(group)])
+                        answers.push_back(SubAddressFrame(group));
             }
             break;
         case Cmd::WriteSubaddress:
         case Cmd::WriteSubaddress2:
         case Cmd::WriteSubaddress3:
             if (size >= 8 && IsAddressed(request)) {
-                const int first = 4 * (command - Cmd::WriteSubaddress);
+                const int group = command - Cmd::WriteSubaddress;
                 for (int i = 0; i < 4; ++i)
-                    SubAddresses[std::size_t(first + i)] = request.Data(4 + i);
+                    SubAddresses[std::size_t(4 * group + i)] = request.Data(4 + i);
+                SubAddressGroupsSet[std::size_t(group)] = true;
+                answers.push_back(SubAddressFrame(group));
             }
             break;
         default:
@@ -139,6 +148,17 @@ public:
     {
         return FrameFromModule({Quorix::Cmd::MemoryData, uint8_t(addr >> 8), uint8_t(addr), Byte(addr)});
     }
+    // The module subtype frame of a group of sub-address slots: 0xB0 for slots 1-4, 0xA7 for
+    // 5-8, 0xA6 for 9-12. A module confirms the sub-addresses it is given with it.
+    Quorix::TPacket SubAddressFrame(int group) const
+    {
+        namespace Cmd = Quorix::Cmd;
+        const uint8_t command = group == 0   ? Cmd::ModuleSubtype
+                                : group == 1 ? Cmd::ModuleSubtype2
+                                             : Cmd::ModuleSubtype3;
+        const auto slot = [&](int i) { return SubAddresses[std::size_t(4 * group + i)]; };
+        return SubtypeFrameOf(command, {slot(0), slot(1), slot(2), slot(3)});
+    }
     Quorix::TPacket BlockFrame(int addr) const
     {
         return FrameFromModule({Quorix::Cmd::MemoryBlock, uint8_t(addr >> 8), uint8_t(addr), Byte(addr), Byte(addr + 1),
@@ -146,6 +166,13 @@ public:
     }
 
 protected:
+    // A module subtype frame: the command, type, serial and four slots' addresses.
+    Quorix::TPacket SubtypeFrameOf(uint8_t command, const std::array<uint8_t, 4>& slots) const
+    {
+        return FrameFromModule({command, uint8_t(Type), uint8_t(Serial >> 8), uint8_t(Serial), slots[0], slots[1],
+                                slots[2], slots[3]});
+    }
+
     // The family's commands: appends its answers; nothing for a command it does not know.
     virtual void AnswerCommand(const Quorix::TPacket&, std::vector<Quorix::TPacket>&) {}
 

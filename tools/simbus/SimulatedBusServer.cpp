@@ -119,7 +119,8 @@ void SetUpAsInstalled(Quorix::TModule& module)
 }
 
 // The library's model of the module with its factory settings and caption, as it lies in the
-// module's memory.
+// module's memory: every byte of its image as the module holds it, so that the project written of
+// it is in step with the installation.
 std::unique_ptr<Quorix::TModule> ModelOf(const TInstalledModule& m)
 {
     std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(m.Type);
@@ -132,6 +133,10 @@ std::unique_ptr<Quorix::TModule> ModelOf(const TInstalledModule& m)
     SetUpAsInstalled(*module);
     module->SetCaption(QString::fromLatin1(m.Caption));
     module->Serialize();
+    Quorix::TModuleMemory& memory = module->Memory();
+    for (int addr = 0; addr < memory.Size(); ++addr)
+        memory.SetSnapshotData(addr, memory.Data(addr));
+    memory.CalculateNumChanged();
     return module;
 }
 

@@ -39,10 +39,10 @@ public:
     int ModuleCount() const { return FBus.Modules().Count(); }
     QuorixTest::TSimulatedTcpBus& Bus() { return FBus; }
 
-    // Writes a project of the installation whose connection points at this server. An existing
-    // file is never overwritten: it is kept as it is when its connection already points here (a
-    // project of an earlier run, maybe with the user's changes), refused otherwise. False with the
-    // reason in error.
+    // Writes a project of the installation whose connection points at this server, with every
+    // module's image confirmed as the module holds it. An existing file is never overwritten: it is
+    // kept as it is when its connection already points here (a project of an earlier run, maybe
+    // with the user's changes), refused otherwise. False with the reason in error.
     bool WriteProject(const QString& fileName, QString& error);
 
 private:

@@ -133,6 +133,23 @@ const std::vector<TFirmwareResource>& FirmwareResources()
     return resources;
 }
 
+void BuildFirmwares(TFirmwareTable& table, const std::function<bool(const QString& name)>& has,
+                    const std::function<void(TFirmwareParser& parser, const QString& name)>& parse,
+                    const std::function<void(const QString& name, const QString& reason)>& skipped)
+{
+    for (const TFirmwareResource& resource : FirmwareResources()) {
+        const QString name = QLatin1String(resource.Name);
+        if (!has(name))
+            continue;
+        try {
+            AddFirmware(table[resource.Type], resource.Type, name,
+                        [&](TFirmwareParser& parser) { parse(parser, name); });
+        } catch (const std::exception& e) {
+            skipped(name, QString::fromUtf8(e.what()));
+        }
+    }
+}
+
 TFirmwareLoader::TFirmwareLoader(const QString& libraryPath)
 {
     LoadHistories(FHistories);
@@ -286,18 +303,12 @@ void TFirmwareLoaderThread::LoadLibrary()
         LogError(Format(Tr("Quorix.Firmware.Loader", "The firmware library \"%s\" could not be opened."), {FLibraryPath}));
         return;
     }
-    for (const TFirmwareResource& resource : FirmwareResources()) {
-        const QString name = QLatin1String(resource.Name);
-        if (!QFile::exists(QLatin1Char(':') + root + QLatin1Char('/') + name))
-            continue; // the library does not carry this image
-        try {
-            AddFirmware((*FList)[resource.Type], resource.Type, name,
-                        [&](TFirmwareParser& parser) { parser.LoadFromEncryptedResourceName(root, name); });
-        } catch (const std::exception& e) {
-            LogError(Format(Tr("Quorix.Firmware.Loader", "The firmware image %s was skipped: %s"),
-                            {name, QString::fromUtf8(e.what())}));
-        }
-    }
+    BuildFirmwares(
+        *FList, [&](const QString& name) { return QFile::exists(QLatin1Char(':') + root + QLatin1Char('/') + name); },
+        [&](TFirmwareParser& parser, const QString& name) { parser.LoadFromEncryptedResourceName(root, name); },
+        [&](const QString& name, const QString& reason) {
+            LogError(Format(Tr("Quorix.Firmware.Loader", "The firmware image %s was skipped: %s"), {name, reason}));
+        });
     QResource::unregisterResource(FLibraryPath, root);
 }
 

@@ -36,6 +36,13 @@ struct TFirmwareResource
 };
 const std::vector<TFirmwareResource>& FirmwareResources();
 
+// Builds the images of the library's resources that the source has (has), in library order, into
+// their types' lists with AddFirmware, each read by parse. An image that raises is left out and
+// handed to skipped with the reason; the others are built all the same.
+void BuildFirmwares(TFirmwareTable& table, const std::function<bool(const QString& name)>& has,
+                    const std::function<void(TFirmwareParser& parser, const QString& name)>& parse,
+                    const std::function<void(const QString& name, const QString& reason)>& skipped);
+
 class TFirmwareLoaderThread;
 
 // Tells once that the catalogue's images have been published. It is emitted on the loader thread:

@@ -2,12 +2,14 @@
 
 #include "Quorix/Encryption.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Firmware.h"
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int HexRecordOverhead = 11; // ':', count, address, type and checksum
 constexpr int DataRecord = 0x00;
+constexpr int EndOfFileRecord = 0x01;
 constexpr int ExtendedLinearAddressRecord = 0x04;
 
 int HexDigitValue(char c)
@@ -49,7 +52,25 @@ int HexField(QByteArrayView line, int from, int count)
     return value;
 }
 
+// A byte that a HEX text holds: printable ASCII, a tab or a line break.
+bool IsTextByte(char c)
+{
+    return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\r' || c == '\n';
+}
+
 } // namespace
+
+QByteArray DecipherFirmwareText(QIODevice& source)
+{
+    QByteArray text;
+    QBuffer plain(&text);
+    plain.open(QIODevice::WriteOnly);
+    TCrypt32::EncryptStream(source, plain, TEncryptionMode::emDecrypt, FirmwareLibraryPassword());
+    if (!std::all_of(text.cbegin(), text.cend(), IsTextByte))
+        throw Exception(
+            Tr("Quorix.Firmware.Parser", "The image does not decipher into HEX text under the firmware password."));
+    return text;
+}
 
 TFirmwareParser::TFirmwareParser() : FProgramData(std::make_unique<TProgramData>()) {}
 
@@ -58,11 +79,7 @@ void TFirmwareParser::LoadFromEncryptedResourceName(const QString& resourceRoot,
     QFile resource(QLatin1Char(':') + resourceRoot + QLatin1Char('/') + resName);
     if (!resource.open(QIODevice::ReadOnly))
         throw Exception(Format(Tr("Quorix.Firmware.Parser", "Resource %s not found"), {resName}));
-    QByteArray text;
-    QBuffer plain(&text);
-    plain.open(QIODevice::WriteOnly);
-    TCrypt32::EncryptStream(resource, plain, TEncryptionMode::emDecrypt, FirmwareLibraryPassword());
-    ParseText(text);
+    ParseText(DecipherFirmwareText(resource));
 }
 
 void TFirmwareParser::ParseText(QByteArrayView text)
@@ -100,6 +117,7 @@ void TFirmwareParser::ParseLine(QByteArrayView line)
         throw Exception(Format(Tr("Quorix.Firmware.Parser", "Invalid checksum encountered in line %s"),
                                {QString::fromLatin1(line)}));
     FAddrLo = record[1] << 8 | record[2];
+    FEndOfFile = record[3] == EndOfFileRecord;
     const uint8_t* data = record.data() + 4;
 
     if (record[3] == DataRecord) {

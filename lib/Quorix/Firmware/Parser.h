@@ -3,13 +3,20 @@
 #include "Quorix/Firmware.h"
 #include "Quorix/Memory/Range.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
+class QIODevice;
+
 namespace Quorix {
+
+// The HEX text of an image enciphered with the library's container cipher, read from the source's
+// position to its end. Raises when the deciphered bytes are no text, as under another password.
+QByteArray DecipherFirmwareText(QIODevice& source);
 
 // Reads the Intel HEX text of one image into program data, keeping the bytes whose addresses lie
 // in the read ranges. Every record's checksum is verified; a line that is not a sound record
@@ -29,6 +36,8 @@ public:
     // starts no further line.
     void ParseText(QByteArrayView text);
     void ParseLine(QByteArrayView line);
+    // The last record parsed was an end-of-file record: the text was read to its end.
+    bool EndsWithEndOfFile() const { return FEndOfFile; }
 
     const TProgramData& ProgramData() const { return *FProgramData; }
     // Hands the program data over; the parser starts a new, empty one.
@@ -39,6 +48,7 @@ private:
     TMemoryRanges FReadRanges;
     int64_t FAddrHi = 0; // upper 16 bits of the address (type-04 records)
     int FAddrLo = 0;     // address field of the current record
+    bool FEndOfFile = false;
 };
 
 } // namespace Quorix

@@ -116,7 +116,7 @@ protected:
             for (const TWizardModule& m : modules) {
                 AddSynced(project, m.Type, m.Address);
                 TSimulatedModule& simulated = Simulated(m);
-                Bootloaders.Add(simulated).BuildAfterLeave = WizardNewBuild;
+                Bootloaders.Add(simulated);
             }
             EXPECT_TRUE(project.Save(false));
         }
@@ -305,6 +305,56 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
     EXPECT_TRUE(Log.endsWith("] Finished; updates failed: 1")) << Log.toStdString();
     EXPECT_EQ(form->Project().Modules().GetByAddress(0x25)->Build(), WizardNewBuild);
     EXPECT_EQ(std::count(MemoryWrites.begin(), MemoryWrites.end(), 0x23), 0);
+}
+
+// The window closed while a module is updated, and the question answered Yes: what is queued goes,
+// the running update goes on, and however it ends the window stays to show it as it would without
+// the close.
+TEST_F(FirmwareUpgradeWizardTest, ClosedDuringAnUpdateTheWindowStaysToShowHowItEnded)
+{
+    struct TCase
+    {
+        bool Fails;
+        uint8_t Updated;
+        uint8_t Queued;
+        const char* Result;
+    };
+    int bootloader = 0;
+    for (const TCase c : {TCase{true, 0x21, 0x25, "Timed out"}, TCase{false, 0x31, 0x35, "Successfully completed"}}) {
+        SCOPED_TRACE(c.Result);
+        const QString updated = QStringLiteral("Upgrade %1").arg(c.Updated, 0, 16);
+        const QString queued = QStringLiteral("Upgrade %1").arg(c.Queued, 0, 16);
+        auto form = Connected({{TModuleType::KMQ04_20, c.Updated}, {TModuleType::KMQ10, c.Queued}});
+        TSimulatedBootloader& updating = Bootloaders.Item(bootloader);
+        bootloader += 2;
+        Messages.clear();
+        bool shown = false;
+        RunWizard(*form, false, [&](QDialog& wizard) {
+            QTreeWidgetItem* row = UpdatingRow(wizard, updated, 100);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(wizard.close());
+            EXPECT_EQ(Messages.filter("Caution: A running update will NOT be cancelled!").size(), 1);
+            EXPECT_EQ(QueueRow(wizard, queued), nullptr);
+            updating.Silent = c.Fails;
+            auto* finish = wizard.findChild<QPushButton*>("btnFinish");
+            ASSERT_TRUE(WaitUntil([&] { return finish->isVisible() || !wizard.isVisible(); }, 60000));
+            // What the end of the update posted has run.
+            QCoreApplication::processEvents();
+            shown = wizard.isVisible();
+            ASSERT_TRUE(shown) << "the window closed by itself";
+            if (c.Fails) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                SaveScreenshot(wizard, "FirmwareWizardClosedAndFailed");
+            }
+        });
+        SetDialogAnswerer({});
+        if (!shown)
+            continue;
+        EXPECT_EQ(Result(updated), c.Result);
+        EXPECT_EQ(BannerShown, c.Fails);
+        EXPECT_TRUE(Log.contains("] Cancelled all queued updates")) << Log.toStdString();
+        EXPECT_EQ(form->Project().Modules().GetByAddress(c.Queued)->Build(), WizardOldBuild);
+    }
 }
 
 // The bus goes while the first of three modules is updated: that update fails at once, the two still

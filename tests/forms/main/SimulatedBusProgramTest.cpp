@@ -1,4 +1,5 @@
 #include "forms/config/factory/WindowFactory.h"
+#include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/main/MainFormFixture.h"
 
 #include "app/QxApp/ModuleChecks.h"
@@ -7,11 +8,15 @@
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Firmware/History.h"
+#include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
+#include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
 #include "support/ModalWindows.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
+#include "support/SimulatedBootloader.h"
 #include "support/UiThread.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
@@ -26,11 +31,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Quorix;
@@ -43,13 +51,15 @@ class SimulatedBusProgram : public TMainFormFixture
 protected:
     // The main window over the project of the server's installation, connected to it, with every
     // module detected by a scan.
-    void OpenScanned(QuorixSimulatedBus::TServer& server, std::unique_ptr<TMainForm>& form)
+    void OpenScanned(QuorixSimulatedBus::TServer& server, std::unique_ptr<TMainForm>& form,
+                     const TFirmwareLoader* firmware = nullptr)
     {
         ASSERT_TRUE(server.IsListening());
         QString error;
         const QString file = Path("Simulated.qzp");
         ASSERT_TRUE(server.WriteProject(file, error)) << error.toStdString();
-        form = MakeForm({"QuorixLink", file});
+        form = std::make_unique<TMainForm>(
+            TMainFormContext{Settings, Version, firmware, nullptr, {"QuorixLink", file}, &Discovery});
         TProject& project = form->Project();
         ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
         ASSERT_TRUE(WaitUntil([&] { return project.Online(); }, 20000));
@@ -300,6 +310,71 @@ TEST_F(SimulatedBusProgram, AfterAScanAndAReadLookingAtEveryModuleChangesNothing
         EXPECT_EQ(ShownDifferences(afterStatus, look()), "") << "the window shows the status unlike the memory";
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    project.Close();
+}
+
+// The project written is in step with the modules: after a scan none is "Unsynced", and the firmware
+// wizard offers the module that has newer firmware. Once updated, the module reports its new build,
+// also to the next scan, and the update is not offered again.
+TEST_F(SimulatedBusProgram, AnUpdateIsOfferedAfterAScanAndNotAgainOnceTheModuleRunsIt)
+{
+    constexpr uint16_t NewBuild = 0x2615;
+    QTemporaryDir folder;
+    QString errors;
+    const TFirmwareLoader firmware(MakeFirmwareLibrary(
+        folder.path(),
+        {{"KMQ06_20", HexText(SyntheticFirmware(0x6704, TModuleType::KMQ06_20, NewBuild))}}, &errors));
+    ASSERT_TRUE(firmware.LoadErrors().isEmpty()) << errors.toStdString();
+    QuorixSimulatedBus::TServer server(0);
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_FATAL_FAILURE(OpenScanned(server, form, &firmware));
+    TProject& project = form->Project();
+    TModule* strips = project.Modules().GetByAddress(0x22);
+    ASSERT_NE(strips, nullptr);
+    ASSERT_LT(strips->Build(), NewBuild);
+    for (const TModule* module : project.Modules())
+        EXPECT_FALSE(module->Memory().HasChanges()) << module->Caption().toStdString();
+    form->AdjustFirmwareWizard = [](TFirmwareWizardOptions& options) { options.Timings = SimulatedWindowTimings(); };
+    AnswerQuestionsYes();
+
+    // The wizard's groups with the captions of their modules; every offered module is updated when
+    // update is set.
+    const auto offered = [&](bool update) {
+        std::map<QString, QStringList> groups;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            if (dialog.objectName() != "FirmwareUpgradeSelectionForm") {
+                EXPECT_TRUE(RunUntilClosed(dialog)) << dialog.objectName().toStdString();
+                return;
+            }
+            auto* tree = dialog.findChild<QTreeWidget*>("VTM");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* group = tree->topLevelItem(i);
+                QStringList& captions = groups[group->text(0).section(" (", 0, 0)];
+                for (int m = 0; m < group->childCount(); ++m) {
+                    captions << group->child(m)->text(0);
+                    if (group->child(m)->flags() & Qt::ItemIsUserCheckable)
+                        group->child(m)->setCheckState(0, Qt::Checked);
+                }
+            }
+            if (!update)
+                return;
+            dialog.findChild<QPushButton*>("btnNext")->click();
+            auto* finish = dialog.findChild<QPushButton*>("btnFinish");
+            ASSERT_TRUE(WaitUntil([&] { return finish->isVisible(); }, 120000));
+            EXPECT_EQ(dialog.findChild<QTreeWidget*>("VTP")->topLevelItem(0)->text(2), "Successfully completed");
+            finish->click();
+        });
+        EXPECT_TRUE(Trigger(*form, TCommandId::actFirmwareUpdates));
+        SetDialogAnswerer({});
+        return groups;
+    };
+    const std::map<QString, QStringList> before = offered(true);
+    EXPECT_EQ(before, (std::map<QString, QStringList>{{"Optional", {strips->FullCaption()}}}));
+    EXPECT_EQ(strips->Build(), NewBuild);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
+    ASSERT_TRUE(WaitUntil([&] { return strips->Detected(); }, 30000));
+    EXPECT_EQ(strips->Build(), NewBuild);
+    EXPECT_TRUE(offered(false).empty());
     project.Close();
 }
 

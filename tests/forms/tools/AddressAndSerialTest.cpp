@@ -21,6 +21,7 @@
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -176,6 +177,37 @@ TEST_F(AddressAndSerialTest, TheModuleListShowsTheAddressTheModuleHasNow)
         dialog.reject();
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+}
+
+// A sub-address written from the dialog reaches the module, which confirms it as a module does:
+// the model's slot and the list then hold it, and nothing is left to write.
+TEST_F(AddressAndSerialTest, ASubAddressWrittenIsConfirmedByTheModule)
+{
+    const TToolModule panel{TModuleType::KMQ38, 0x1640, 0x19};
+    AddSimulated(panel);
+    auto form = Connected({panel});
+    TModule* module = Detect(*form, panel.Address);
+    ASSERT_NE(module, nullptr);
+    ASSERT_GT(module->Addresses().Count(), 1);
+    ASSERT_EQ(module->Addresses().Address(1), EmptyAddress);
+    form->SelectModuleNode(module);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto* enabled = dialog.findChild<QCheckBox*>("chkSlot1");
+        ASSERT_NE(enabled, nullptr);
+        enabled->click();
+        Type(*dialog.findChild<QLineEdit*>("edtSlot1"), "40");
+        auto* write = dialog.findChild<QPushButton*>("btnWriteChanges");
+        ASSERT_TRUE(write->isEnabled());
+        write->click();
+        EXPECT_TRUE(WaitUntil([&] { return module->Addresses().Address(1) == 0x40 && module->Detected(); }, 10000));
+        QTreeWidgetItem* row = dialog.findChild<QTreeWidget*>("lstModules")->topLevelItem(0);
+        EXPECT_TRUE(WaitUntil([&] { return row->text(1).contains("40"); }, 10000)) << row->text(1).toStdString();
+        EXPECT_FALSE(write->isEnabled());
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
+    EXPECT_EQ(Bus.Modules().Module(panel.Address)->SubAddresses[0], 0x40);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 }
 

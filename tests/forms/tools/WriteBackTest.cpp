@@ -188,7 +188,7 @@ protected:
         const TToolModule module{TModuleType::KMQ04_20, WriteBackOldBuild, base};
         TSimulatedModule& simulated = Bus.Add({module.Type, base, uint16_t(0x1000 + base), WriteBackOldBuild, 0,
                                                SampleImage(module.Type, WriteBackOldBuild, base, true)});
-        Bootloaders.Add(simulated).BuildAfterLeave = WriteBackNewBuild;
+        Bootloaders.Add(simulated);
         Form = Connected({module});
         Form->AdjustFirmwareWizard = [](TFirmwareWizardOptions& options) {
             options.Timings = SimulatedWindowTimings();

@@ -90,7 +90,7 @@ protected:
         Classes.push_back(std::make_unique<TRegisteredModelClass>(type, TestModelClass(type)));
         for (int i = 0; i < count; ++i) {
             TSimulatedModule& module = Bus.Simulated.Add({type, uint8_t(0x20 + i), uint16_t(0x0100 + i), OldBuild, 0, {}});
-            Bootloaders.Add(module).BuildAfterLeave = NewBuild;
+            Bootloaders.Add(module);
         }
         ASSERT_TRUE(Bus.Connect(0));
         ASSERT_TRUE(Bus.Detect(0x20, uint8_t(0x20 + count - 1), count, 10000));
