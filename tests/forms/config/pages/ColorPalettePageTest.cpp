@@ -13,6 +13,7 @@
 #include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Translate.h"
 #include "support/OnlineInstallation.h"
 #include "support/SimulatedLedPwm.h"
 #include "support/TestLanguage.h"
@@ -34,8 +35,11 @@ using namespace QuorixTest;
 
 namespace {
 
-const QString PaletteTextNotice =
-    QStringLiteral("A name or remark in a palette file cannot hold \";\" or a line break: it was left out.");
+// In the language of the run.
+QString PaletteTextNotice()
+{
+    return Tr("LedColorDialog", "A name or remark in a palette file cannot hold \";\" or a line break: it was left out.");
+}
 
 class ColorPalettePageTest : public ChannelWindowFixture
 {
@@ -175,7 +179,7 @@ TEST_F(ColorPalettePageTest, NameAndRemarkAreEditedInPlaceWithoutSemicolonsAndAc
         QTest::keyClicks(editor, edit.Typed);
         const auto* notice = qobject_cast<const QLabel*>(NameNotice(*editor));
         ASSERT_NE(notice, nullptr) << "the user is told";
-        EXPECT_EQ(notice->text(), PaletteTextNotice);
+        EXPECT_EQ(notice->text(), PaletteTextNotice());
         QTest::keyClicks(editor, edit.TypedThen);
         QTest::keyClick(editor, Qt::Key_Return);
         // The view commits and closes the editor once back in the event loop.
@@ -217,7 +221,7 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
             QTest::keyClicks(&edit, "Te;al");
             EXPECT_EQ(edit.text(), "Teal") << name;
             const auto* notice = qobject_cast<const QLabel*>(NameNotice(edit));
-            EXPECT_EQ(notice ? notice->text() : QString(), PaletteTextNotice) << name;
+            EXPECT_EQ(notice ? notice->text() : QString(), PaletteTextNotice()) << name;
         }
         SaveScreenshot(dialog, QStringLiteral("TLedColorDialog"));
         dialog.accept();
