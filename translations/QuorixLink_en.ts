@@ -37,7 +37,7 @@ Are you sure you want to continue?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="183"/>
         <source>A module of type %s is on layer %d, but the project has %n layers.</source>
         <translation>
             <numerusform>A module of type %s is on layer %d, but the project has %n layer.</numerusform>

@@ -3238,17 +3238,17 @@ Pour effacer tous les émetteurs, cliquez sur «&#xa0;Tout effacer&#xa0;».</tra
         <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="123"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="124"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="128"/>
         <source>The transmitters were not erased: the receiver did not start erasing.</source>
         <translation>Les émetteurs n&apos;ont pas été effacés&#xa0;: le récepteur n&apos;a pas commencé l&apos;effacement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="140"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="141"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Tous les émetteurs ont été effacés.</translation>
     </message>
@@ -6055,7 +6055,7 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
         <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: vérifiez la connexion de la passerelle et réessayez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="215"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="216"/>
         <source>The address conflict is not resolved: no existing device was chosen, so the name and actions stay on the old address.</source>
         <translation>Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: aucun appareil existant n&apos;a été choisi, le nom et les actions restent donc sur l&apos;ancienne adresse.</translation>
     </message>
@@ -6919,52 +6919,57 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="80"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="76"/>
+        <source>A name or remark in a palette file cannot hold &quot;;&quot; or a line break: it was left out.</source>
+        <translation>Un nom ou une remarque d&apos;un fichier de palette ne peut contenir ni «&#xa0;;&#xa0;» ni saut de ligne&#xa0;: ce caractère a été omis.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="84"/>
         <source>Preview</source>
         <translation>Aperçu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
         <source>Color picker</source>
         <translation>Sélecteur de couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="90"/>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
         <source>White</source>
         <translation>Blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="103"/>
         <source>Color name</source>
         <translation>Nom de la couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="105"/>
         <source>Remark</source>
         <translation>Remarque</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="134"/>
         <source>Red</source>
         <translation>Rouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
         <source>Green</source>
         <translation>Vert</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
         <source>Blue</source>
         <translation>Bleu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="154"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="158"/>
         <source>Hex:</source>
         <translation>Hex&#xa0;:</translation>
     </message>
@@ -13611,9 +13616,8 @@ by all pushbuttons on this module</source>
         <translation>Index de liste hors limites (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="142"/>
         <source>The icon %d of page %d is damaged and was left empty</source>
-        <translation>L&apos;icône %d de la page %d est endommagée et a été laissée vide</translation>
+        <translation type="vanished">L&apos;icône %d de la page %d est endommagée et a été laissée vide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
@@ -15762,7 +15766,7 @@ by all pushbuttons on this module</source>
         <translation>Pas un octet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="138"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="137"/>
         <source>The text holds a character that the single-byte code page cannot hold.</source>
         <translation>Le texte contient un caractère que la page de codes à un octet ne peut pas représenter.</translation>
     </message>
@@ -16729,7 +16733,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="84"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -16799,34 +16803,34 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>Verrouillé</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="78"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="96"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="94"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="100"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="106"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="112"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="118"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="115"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="133"/>
         <source>Confirm</source>
         <translation>Confirmer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="141"/>
         <source>&amp;Retry</source>
         <translation>&amp;Réessayer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="142"/>
         <source>Skip</source>
         <translation>Ignorer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="125"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="143"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -17155,28 +17159,28 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
 <context>
     <name>QxConnect</name>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="20"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="21"/>
         <source>Remember authorization key (unsafe)</source>
         <translation>Mémoriser la clé d&apos;autorisation (non sécurisé)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="23"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="24"/>
         <source>AuthorizationKeyForm</source>
         <translation>Clé d&apos;autorisation</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="26"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
         <source>This connection requires authorization, please enter the authorization key</source>
         <translation>Cette connexion nécessite une autorisation&#xa0;: saisissez la clé d&apos;autorisation</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="47"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="35"/>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="48"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
@@ -17193,43 +17197,43 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="52"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
         <source>Direct cable connection (RS232, USB)</source>
         <translation>Connexion directe par câble (RS232, USB)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
         <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
         <translation>Connectez-vous au bus Quorix par un câble direct vers l&apos;un des modules d&apos;interface KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 ou KMQ72.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="69"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
         <source>Connect to Domastra Server (TCP/IP)</source>
         <translation>Connexion au serveur Domastra (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
         <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
         <translation>Connectez-vous au serveur Domastra par votre réseau local (LAN) ou par Internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="74"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
         <source>Network connection (TCP/IP)</source>
         <translation>Connexion réseau (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
         <source>Connect to a custom server on your local LAN or over the Internet.</source>
         <translation>Connectez-vous à un serveur personnalisé sur votre réseau local (LAN) ou par Internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="65"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
         <source>Connect to Sarnik or Q55 (TCP/IP)</source>
         <translation>Connexion à un Sarnik ou un Q55 (TCP/IP)</translation>
     </message>
@@ -17289,126 +17293,126 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>Connexion impossible. Vérifiez vos paramètres de connexion.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="57"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="58"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Se connecter automatiquement si une connexion USB est trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
         <source>Connect to a Sarnik or Q55 over your local LAN.</source>
         <translation>Connectez-vous à un Sarnik ou un Q55 sur votre réseau local (LAN).</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="89"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
         <source>No USB connection has been found</source>
         <translation>Aucune connexion USB trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Saisissez le nom du port série ou branchez un câble pour continuer</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="93"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="94"/>
         <source>Multiple connections have been found</source>
         <translation>Plusieurs connexions ont été trouvées</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="97"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="98"/>
         <source>Select the port you wish to use:</source>
         <translation>Choisissez le port à utiliser&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="102"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="154"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="103"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
         <source>Port:</source>
         <translation>Port&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="112"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
         <source>Domastra Server details:</source>
         <translation>Données du serveur Domastra&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="116"/>
         <source>&amp;Search..</source>
         <translation>&amp;Rechercher...</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="120"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
         <source>Host address:</source>
         <translation>Adresse de l&apos;hôte&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="123"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="124"/>
         <source>(Default 8445)</source>
         <translation>(Par défaut 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="129"/>
         <source>Authentication credentials:</source>
         <translation>Identifiants&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="132"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="133"/>
         <source>Username:</source>
         <translation>Nom d&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="135"/>
         <source>Password:</source>
         <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="137"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="165"/>
         <source>Remember password (unsafe)</source>
         <translation>Mémoriser le mot de passe (non sécurisé)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
         <source>Server details:</source>
         <translation>Données du serveur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Authentication key:</source>
         <translation>Clé d&apos;authentification&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="163"/>
         <source>TLS/SSL connection</source>
         <translation>Connexion TLS/SSL</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Model</source>
         <translation>Modèle</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Password</source>
         <translation>Mot de passe</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="181"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="187"/>
         <source>Enter manually</source>
         <translation>Saisir manuellement</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
         <source>Copy IP to clipboard</source>
         <translation>Copier l&apos;IP dans le presse-papiers</translation>
     </message>
@@ -18608,17 +18612,17 @@ Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Inte
         <translation>L&apos;envoi est désactivé tant qu&apos;aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="43"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="44"/>
         <source>QuorixLink could not be restarted.</source>
         <translation>QuorixLink n&apos;a pas pu être redémarré.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="180"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="182"/>
         <source>nothing was written</source>
         <translation>rien n&apos;a été écrit</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="187"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="189"/>
         <source>The project could not be saved: %s
 QuorixLink was not restarted.</source>
         <translation>Le projet n&apos;a pas pu être enregistré&#xa0;: %s
@@ -19571,22 +19575,22 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="58"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="123"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="147"/>
         <source>Failed to open project</source>
         <translation>Impossible d&apos;ouvrir le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="199"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19725,7 +19729,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="220"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
@@ -19761,8 +19765,8 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="249"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
@@ -20184,63 +20188,68 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="205"/>
+        <source>Failed to save current project.</source>
+        <translation>Impossible d&apos;enregistrer le projet actuel.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="261"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="280"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="290"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="300"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="329"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="326"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="382"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="388"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="477"/>
         <source>&amp;Normal mode</source>
         <translation>Mode &amp;normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Le fichier %s est introuvable dans le dossier %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="496"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="497"/>
         <source>The troubleshooting guide %s could not be opened.</source>
         <translation>Impossible d&apos;ouvrir le guide de dépannage %s.</translation>
     </message>
@@ -20250,7 +20259,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="467"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20259,7 +20268,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
@@ -20573,7 +20582,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
         <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormProjectWindows.cpp" line="125"/>
+        <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
         <translation>Déplacer tous les modules sélectionnés vers la couche %d&#xa0;?</translation>
     </message>
@@ -20623,7 +20632,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="160"/>
         <source>The time could not be sent to the modules: there is no connection to the bus.</source>
-        <translation>L&apos;heure n&apos;a pas pu être envoyée aux modules : il n&apos;y a pas de connexion au bus.</translation>
+        <translation>L&apos;heure n&apos;a pas pu être envoyée aux modules&#xa0;: il n&apos;y a pas de connexion au bus.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="163"/>
@@ -21137,17 +21146,22 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: un module ne peut pas l&apos;enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="55"/>
+        <location filename="../forms/common/NameRules.cpp" line="53"/>
+        <source>This field cannot store &quot;%s&quot;: it was left out.</source>
+        <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: ce champ ne peut pas l&apos;enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="60"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>«&#xa0;%s&#xa0;» est enregistré sous la forme «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="68"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Un module enregistre un nom de longueur limitée, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer. Ces noms du fichier sont enregistrés autrement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <location filename="../forms/common/NameRules.cpp" line="72"/>
         <source>More names: %d.</source>
         <translation>Autres noms&#xa0;: %d.</translation>
     </message>
@@ -21847,7 +21861,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
         <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="107"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="109"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
@@ -21858,7 +21872,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22"/>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="81"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="83"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
@@ -22306,72 +22320,72 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f&#xa0;%%)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="56"/>
         <source>Send a packet</source>
         <translation>Envoyer un paquet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="58"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="60"/>
         <source>Template:</source>
         <translation>Modèle&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Scan</source>
         <translation>Scan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Write memory</source>
         <translation>Écrire la mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Write memory block</source>
         <translation>Écrire un bloc de mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="67"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="69"/>
         <source>Packet properties</source>
         <translation>Propriétés du paquet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="74"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="76"/>
         <source>Priority:</source>
         <translation>Priorité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="75"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="77"/>
         <source>RTR</source>
         <translation>RTR</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="85"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="87"/>
         <source>Data size:</source>
         <translation>Taille des données&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="86"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="88"/>
         <source>Data bytes:</source>
         <translation>Octets de données&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="102"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="104"/>
         <source>&amp;Checksum...</source>
         <translation>Somme de &amp;contrôle...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="104"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="106"/>
         <source>Se&amp;nd</source>
         <translation>E&amp;nvoyer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="165"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="171"/>
         <source>None</source>
         <translation>Aucun</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="237"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="243"/>
         <source>Only addresses 00-FF (hex) or 0-255 (dec) are allowed</source>
         <translation>Seules les adresses 00-FF (hex) ou 0-255 (déc) sont autorisées</translation>
     </message>
@@ -22513,9 +22527,14 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>La valeur de gestion de l&apos;énergie %s de %d est hors plage.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/OledPagesElement.cpp" line="87"/>
+        <location filename="../app/QxProj/OledPagesElement.cpp" line="89"/>
         <source>An OLED glass panel has %d pages, but the file holds more.</source>
         <translation>Un panneau en verre OLED a %d pages, mais le fichier en contient davantage.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/OledPagesElement.cpp" line="101"/>
+        <source>A module of type %s at address %s has a damaged icon %s on page %d.</source>
+        <translation>Un module de type %s à l&apos;adresse %s a une icône %s endommagée à la page %d.</translation>
     </message>
     <message>
         <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="44"/>
@@ -22599,16 +22618,24 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="165"/>
-        <source>A module of type %s has the build %s, which is not a firmware build.</source>
-        <translation>Un module de type %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
+        <source>A module of type %s at address %s has the build %s, which is not a firmware build.</source>
+        <translation>Un module de type %s à l&apos;adresse %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="170"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="172"/>
+        <source>A module of type %s at address %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
+        <translation>Un module de type %s à l&apos;adresse %s a le numéro de série %s, qui n&apos;est pas un nombre hexadécimal de 0 à FFFF.</translation>
+    </message>
+    <message>
+        <source>A module of type %s has the build %s, which is not a firmware build.</source>
+        <translation type="vanished">Un module de type %s a le build %s, qui n&apos;est pas un build de firmware.</translation>
+    </message>
+    <message>
         <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
-        <translation>Un module de type %s a le numéro de série %s, qui n&apos;est pas un nombre hexadécimal de 0 à FFFF.</translation>
+        <translation type="vanished">Un module de type %s a le numéro de série %s, qui n&apos;est pas un nombre hexadécimal de 0 à FFFF.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="183"/>
         <source>A module of type %s is on layer %d, but the project has %n layers.</source>
         <translation>
             <numerusform>Un module de type %s est sur la couche %d, mais le projet a %n couche.</numerusform>
@@ -22620,13 +22647,33 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation type="vanished">Un module de type %s est sur la couche %d, mais le projet a %d couches.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="235"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="238"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
         <translation>Un module de type %s à l&apos;adresse %s contient des données non valides. Pour éviter une configuration erronée, le module a été remis aux réglages d&apos;usine.<byte value="xd"/>
 <byte value="xd"/>
 Reconfigurez le module.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="58"/>
+        <source>The Domastra address in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>L&apos;adresse Domastra dans Informations sur le projet (onglet Connexion) contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="61"/>
+        <source>The Domastra username in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>Le nom d&apos;utilisateur Domastra dans Informations sur le projet (onglet Connexion) contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="65"/>
+        <source>The Domastra password in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>Le mot de passe Domastra dans Informations sur le projet (onglet Connexion) contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="76"/>
+        <source>The remembered authentication key of the network connection holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>La clé d&apos;authentification mémorisée de la connexion réseau contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
     </message>
 </context>
 <context>
@@ -22687,37 +22734,37 @@ Reconfigurez le module.</translation>
         <translation>Choisissez une couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="50"/>
         <source>Layer Manager</source>
         <translation>Gestion des couches</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Edit the selected layer</source>
         <translation>Modifier la couche sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="64"/>
         <source>Remove the selected layer(s)</source>
         <translation>Retirer la ou les couches sélectionnées</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="67"/>
         <source>Add a new layer</source>
         <translation>Ajouter une nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="131"/>
         <source>New layer</source>
         <translation>Nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="140"/>
         <source>Remove the selected group(s)?</source>
         <translation>Retirer le(s) groupe(s) sélectionné(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="158"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>Les modules des couches retirées ont été déplacés vers la couche 0 «&#xa0;%1:s&#xa0;», qui est masquée (nombre&#xa0;: %0:d). Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
@@ -22922,151 +22969,151 @@ Reconfigurez le module.</translation>
         <translation>Voulez-vous vraiment fermer cet assistant&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="60"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="61"/>
         <source>Project Information</source>
         <translation>Informations sur le projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="69"/>
         <location filename="../forms/project/SettingsForm.cpp" line="38"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="71"/>
         <source>Installer</source>
         <translation>Installateur</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="72"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="73"/>
         <source>Customer</source>
         <translation>Client</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="74"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="75"/>
         <source>Connection</source>
         <translation>Connexion</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="76"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="77"/>
         <source>Done</source>
         <translation>Terminé</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
         <source>Project information:</source>
         <translation>Informations sur le projet&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="87"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
         <source>Name:</source>
         <translation>Nom&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="90"/>
         <source>Comments:</source>
         <translation>Commentaires&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="93"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="94"/>
         <source>Last modified on %s, with QuorixLink %s</source>
         <translation>Dernière modification le %s, avec QuorixLink %s</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
         <source>Personal information:</source>
         <translation>Informations personnelles&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
         <source>Address information:</source>
         <translation>Coordonnées postales&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
         <source>City:</source>
         <translation>Localité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
         <source>Zip:</source>
         <translation>Code postal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
         <source>Country:</source>
         <translation>Pays&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
         <source>Contact information:</source>
         <translation>Coordonnées&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
         <source>Phone:</source>
         <translation>Téléphone&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
         <source>Fax:</source>
         <translation>Fax&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
         <source>Email 1:</source>
         <translation>E-mail 1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="119"/>
         <source>Email 2:</source>
         <translation>E-mail 2&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="128"/>
         <source>Quick connect</source>
         <translation>Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="129"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="130"/>
         <source>The information below will be used for the Quick Connect feature.</source>
         <translation>Les informations ci-dessous servent à la fonction Quick Connect.</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="133"/>
         <source>Network-connection:</source>
         <translation>Connexion réseau&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="139"/>
         <source>IP-address:</source>
         <translation>Adresse IP&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="141"/>
         <source>Port:</source>
         <translation>Port&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="137"/>
         <source>Domastra:</source>
         <translation>Domastra&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="143"/>
         <source>Username:</source>
         <translation>Nom d&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="146"/>
         <source>Password:</source>
         <translation>Mot de passe&#xa0;:</translation>
     </message>

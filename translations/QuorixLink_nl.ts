@@ -3238,17 +3238,17 @@ Druk op &apos;Alles wissen&apos; om alle zenders te wissen.</translation>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="123"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="124"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="128"/>
         <source>The transmitters were not erased: the receiver did not start erasing.</source>
         <translation>De zenders zijn niet gewist: de ontvanger is niet met wissen begonnen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="140"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="141"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Alle zenders zijn gewist.</translation>
     </message>
@@ -6055,7 +6055,7 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
         <translation>De DALI-gateway heeft het einde van de oplossing van het adresconflict niet op tijd gemeld. Het adresconflict is niet opgelost: controleer de verbinding van de gateway en probeer opnieuw.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="215"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="216"/>
         <source>The address conflict is not resolved: no existing device was chosen, so the name and actions stay on the old address.</source>
         <translation>Het adresconflict is niet opgelost: er is geen bestaand apparaat gekozen, dus de naam en de acties blijven op het oude adres.</translation>
     </message>
@@ -6919,52 +6919,57 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="80"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="76"/>
+        <source>A name or remark in a palette file cannot hold &quot;;&quot; or a line break: it was left out.</source>
+        <translation>Een naam of opmerking in een paletbestand kan geen &quot;;&quot; of regeleinde bevatten: het is weggelaten.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="84"/>
         <source>Preview</source>
         <translation>Voorbeeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
         <source>Color picker</source>
         <translation>Kleurkiezer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="90"/>
         <source>Brightness</source>
         <translation>Helderheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
         <source>White</source>
         <translation>Wit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="103"/>
         <source>Color name</source>
         <translation>Kleurnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="105"/>
         <source>Remark</source>
         <translation>Opmerking</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="134"/>
         <source>Red</source>
         <translation>Rood</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
         <source>Green</source>
         <translation>Groen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
         <source>Blue</source>
         <translation>Blauw</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="154"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="158"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
@@ -13611,9 +13616,8 @@ voor alle drukknoppen van deze module</translation>
         <translation>Lijstindex buiten bereik (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="142"/>
         <source>The icon %d of page %d is damaged and was left empty</source>
-        <translation>Pictogram %d van pagina %d is beschadigd en werd leeg gelaten</translation>
+        <translation type="vanished">Pictogram %d van pagina %d is beschadigd en werd leeg gelaten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
@@ -15762,7 +15766,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Geen byte</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Utils/Text.cpp" line="138"/>
+        <location filename="../lib/Quorix/Utils/Text.cpp" line="137"/>
         <source>The text holds a character that the single-byte code page cannot hold.</source>
         <translation>De tekst bevat een teken dat de single-byte codetabel niet kan bevatten.</translation>
     </message>
@@ -16729,7 +16733,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="84"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
         <source>Error</source>
         <translation>Fout</translation>
     </message>
@@ -16799,34 +16803,34 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>Vergrendeld</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="78"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="96"/>
         <source>Information</source>
         <translation>Informatie</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="94"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="100"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="106"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="112"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="118"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
         <source>Warning</source>
         <translation>Waarschuwing</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="115"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="133"/>
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="141"/>
         <source>&amp;Retry</source>
         <translation>&amp;Opnieuw proberen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="142"/>
         <source>Skip</source>
         <translation>Overslaan</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="125"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="143"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -17155,28 +17159,28 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
 <context>
     <name>QxConnect</name>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="20"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="21"/>
         <source>Remember authorization key (unsafe)</source>
         <translation>Autorisatiesleutel onthouden (onveilig)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="23"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="24"/>
         <source>AuthorizationKeyForm</source>
         <translation>Autorisatiesleutel</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="26"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
         <source>This connection requires authorization, please enter the authorization key</source>
         <translation>Deze verbinding vraagt een autorisatie. Vul de autorisatiesleutel in</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="47"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
+        <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="35"/>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="48"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
@@ -17193,43 +17197,43 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="52"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
         <source>Direct cable connection (RS232, USB)</source>
         <translation>Rechtstreekse kabelverbinding (RS232, USB)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
         <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
         <translation>Maak verbinding met de Quorix-bus via een rechtstreekse kabel naar een van de interfacemodules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 of KMQ72.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="69"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
         <source>Connect to Domastra Server (TCP/IP)</source>
         <translation>Verbinding met Domastra-server (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
         <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
         <translation>Maak verbinding met de Domastra-server via uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="74"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
         <source>Network connection (TCP/IP)</source>
         <translation>Netwerkverbinding (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
         <source>Connect to a custom server on your local LAN or over the Internet.</source>
         <translation>Maak verbinding met een eigen server op uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="65"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
         <source>Connect to Sarnik or Q55 (TCP/IP)</source>
         <translation>Verbinding met Sarnik of Q55 (TCP/IP)</translation>
     </message>
@@ -17289,126 +17293,126 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>Kan geen verbinding maken. Controleer uw verbindingsinstellingen.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="57"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="58"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Automatisch verbinden als er een USB-verbinding gevonden wordt</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
         <source>Connect to a Sarnik or Q55 over your local LAN.</source>
         <translation>Maak verbinding met een Sarnik of Q55 op uw lokale netwerk (LAN).</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="89"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
         <source>No USB connection has been found</source>
         <translation>Er is geen USB-verbinding gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Vul de naam van de seriële poort in of sluit een kabel aan om verder te gaan</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="93"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="94"/>
         <source>Multiple connections have been found</source>
         <translation>Er zijn meerdere verbindingen gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="97"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="98"/>
         <source>Select the port you wish to use:</source>
         <translation>Kies de poort die u wilt gebruiken:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="102"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="154"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="103"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
         <source>Port:</source>
         <translation>Poort:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="112"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
         <source>Domastra Server details:</source>
         <translation>Gegevens Domastra-server:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="116"/>
         <source>&amp;Search..</source>
         <translation>&amp;Zoeken...</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="120"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
         <source>Host address:</source>
         <translation>Hostadres:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="123"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="124"/>
         <source>(Default 8445)</source>
         <translation>(Standaard 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="129"/>
         <source>Authentication credentials:</source>
         <translation>Aanmeldgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="132"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="133"/>
         <source>Username:</source>
         <translation>Gebruikersnaam:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="135"/>
         <source>Password:</source>
         <translation>Wachtwoord:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="137"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="165"/>
         <source>Remember password (unsafe)</source>
         <translation>Wachtwoord onthouden (onveilig)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
         <source>Server details:</source>
         <translation>Servergegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Authentication key:</source>
         <translation>Aanmeldsleutel:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="163"/>
         <source>TLS/SSL connection</source>
         <translation>TLS/SSL-verbinding</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Model</source>
         <translation>Model</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Password</source>
         <translation>Wachtwoord</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="181"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="187"/>
         <source>Enter manually</source>
         <translation>Handmatig invoeren</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
         <source>Copy IP to clipboard</source>
         <translation>IP naar klembord kopiëren</translation>
     </message>
@@ -18608,17 +18612,17 @@ Er wordt een anoniem foutrapport gemaakt en verzonden. Hiervoor is een internetv
         <translation>Verzenden is uitgeschakeld tot een adres en sleutel voor foutrapporten ingesteld zijn.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="43"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="44"/>
         <source>QuorixLink could not be restarted.</source>
         <translation>QuorixLink kon niet opnieuw worden gestart.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="180"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="182"/>
         <source>nothing was written</source>
         <translation>er is niets weggeschreven</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="187"/>
+        <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="189"/>
         <source>The project could not be saved: %s
 QuorixLink was not restarted.</source>
         <translation>Het project kon niet worden opgeslagen: %s
@@ -19571,22 +19575,22 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u echt alle acties verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="57"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="58"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="122"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="123"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="146"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="147"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="199"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19725,7 +19729,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="219"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="220"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
@@ -19761,8 +19765,8 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="248"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="249"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
@@ -20184,63 +20188,68 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="260"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="205"/>
+        <source>Failed to save current project.</source>
+        <translation>Kan het huidige project niet opslaan.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="261"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="279"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="280"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="289"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="290"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="300"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="328"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="329"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="325"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="326"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="382"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="387"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="388"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="461"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="477"/>
         <source>&amp;Normal mode</source>
         <translation>&amp;Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="493"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Het bestand %s is niet gevonden in de map %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="496"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="497"/>
         <source>The troubleshooting guide %s could not be opened.</source>
         <translation>De handleiding voor het oplossen van problemen %s kan niet geopend worden.</translation>
     </message>
@@ -20250,7 +20259,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="467"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20259,7 +20268,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
@@ -20573,7 +20582,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
         <translation>Uw project heeft nog geen lagen. Wilt u het lagenbeheer openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormProjectWindows.cpp" line="125"/>
+        <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
         <translation>Alle geselecteerde modules naar laag %d verplaatsen?</translation>
     </message>
@@ -21137,17 +21146,22 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Een module kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="55"/>
+        <location filename="../forms/common/NameRules.cpp" line="53"/>
+        <source>This field cannot store &quot;%s&quot;: it was left out.</source>
+        <translation>Dit veld kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="60"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>&quot;%s&quot; wordt opgeslagen als &quot;%s&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="68"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Een module slaat een naam van beperkte lengte op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen. Deze namen uit het bestand worden anders opgeslagen:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <location filename="../forms/common/NameRules.cpp" line="72"/>
         <source>More names: %d.</source>
         <translation>Nog meer namen: %d.</translation>
     </message>
@@ -21847,7 +21861,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
         <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="107"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="109"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
@@ -21858,7 +21872,7 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22"/>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="81"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="83"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
@@ -22306,72 +22320,72 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Geheugen gesynchroniseerd: %d/%d bytes (%f%%)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="56"/>
         <source>Send a packet</source>
         <translation>Een pakket verzenden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="58"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="60"/>
         <source>Template:</source>
         <translation>Sjabloon:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Scan</source>
         <translation>Scannen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Write memory</source>
         <translation>Geheugen wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="64"/>
         <source>Write memory block</source>
         <translation>Geheugenblok wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="67"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="69"/>
         <source>Packet properties</source>
         <translation>Pakketeigenschappen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="74"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="76"/>
         <source>Priority:</source>
         <translation>Prioriteit:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="75"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="77"/>
         <source>RTR</source>
         <translation>RTR</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="85"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="87"/>
         <source>Data size:</source>
         <translation>Datagrootte:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="86"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="88"/>
         <source>Data bytes:</source>
         <translation>Databytes:</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="102"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="104"/>
         <source>&amp;Checksum...</source>
         <translation>&amp;Checksum...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="104"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="106"/>
         <source>Se&amp;nd</source>
         <translation>Verze&amp;nden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="165"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="171"/>
         <source>None</source>
         <translation>Geen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="237"/>
+        <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="243"/>
         <source>Only addresses 00-FF (hex) or 0-255 (dec) are allowed</source>
         <translation>Alleen adressen 00-FF (hex) of 0-255 (dec) zijn toegestaan</translation>
     </message>
@@ -22513,9 +22527,14 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>De energiebeheerwaarde %s van %d valt buiten het bereik.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/OledPagesElement.cpp" line="87"/>
+        <location filename="../app/QxProj/OledPagesElement.cpp" line="89"/>
         <source>An OLED glass panel has %d pages, but the file holds more.</source>
         <translation>Een OLED-glaspaneel heeft %d pagina&apos;s, maar het bestand bevat er meer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/OledPagesElement.cpp" line="101"/>
+        <source>A module of type %s at address %s has a damaged icon %s on page %d.</source>
+        <translation>Een module van type %s op adres %s heeft een beschadigd pictogram %s op pagina %d.</translation>
     </message>
     <message>
         <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="44"/>
@@ -22599,16 +22618,24 @@ Overschrijven en die wijzigingen verliezen?</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="165"/>
-        <source>A module of type %s has the build %s, which is not a firmware build.</source>
-        <translation>Een module van type %s heeft build %s; dat is geen firmwarebuild.</translation>
+        <source>A module of type %s at address %s has the build %s, which is not a firmware build.</source>
+        <translation>Een module van type %s op adres %s heeft build %s; dat is geen firmwarebuild.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="170"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="172"/>
+        <source>A module of type %s at address %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
+        <translation>Een module van type %s op adres %s heeft serienummer %s; dat is geen hexadecimaal getal van 0 tot FFFF.</translation>
+    </message>
+    <message>
+        <source>A module of type %s has the build %s, which is not a firmware build.</source>
+        <translation type="vanished">Een module van type %s heeft build %s; dat is geen firmwarebuild.</translation>
+    </message>
+    <message>
         <source>A module of type %s has the serial number %s, which is not a hexadecimal number from 0 to FFFF.</source>
-        <translation>Een module van type %s heeft serienummer %s; dat is geen hexadecimaal getal van 0 tot FFFF.</translation>
+        <translation type="vanished">Een module van type %s heeft serienummer %s; dat is geen hexadecimaal getal van 0 tot FFFF.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../app/QxProj/ProjectReader.cpp" line="180"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="183"/>
         <source>A module of type %s is on layer %d, but the project has %n layers.</source>
         <translation>
             <numerusform>Een module van type %s staat op laag %d, maar het project heeft %n laag.</numerusform>
@@ -22620,13 +22647,33 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation type="vanished">Een module van type %s staat op laag %d, maar het project heeft %d lagen.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="235"/>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="238"/>
         <source>A module of type %s at address %s contains invalid data. To prevent incorrect configuration, the module has been set to factory defaults.<byte value="xd"/>
 <byte value="xd"/>
 Please reconfigure the module.</source>
         <translation>Een module van type %s op adres %s bevat ongeldige gegevens. Om een foute configuratie te voorkomen is de module teruggezet naar de fabrieksinstellingen.<byte value="xd"/>
 <byte value="xd"/>
 Configureer de module opnieuw.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="58"/>
+        <source>The Domastra address in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>Het Domastra-adres in Projectgegevens (tabblad Verbinding) bevat &quot;%s&quot;; dat kan het projectbestand niet opslaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="61"/>
+        <source>The Domastra username in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>De Domastra-gebruikersnaam in Projectgegevens (tabblad Verbinding) bevat &quot;%s&quot;; dat kan het projectbestand niet opslaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="65"/>
+        <source>The Domastra password in Project Information (tab Connection) holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>Het Domastra-wachtwoord in Projectgegevens (tabblad Verbinding) bevat &quot;%s&quot;; dat kan het projectbestand niet opslaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectWriter.cpp" line="76"/>
+        <source>The remembered authentication key of the network connection holds &quot;%s&quot;, which the project file cannot store.</source>
+        <translation>De onthouden aanmeldsleutel van de netwerkverbinding bevat &quot;%s&quot;; dat kan het projectbestand niet opslaan.</translation>
     </message>
 </context>
 <context>
@@ -22687,37 +22734,37 @@ Configureer de module opnieuw.</translation>
         <translation>Kies een laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="49"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="50"/>
         <source>Layer Manager</source>
         <translation>Lagenbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
         <source>Edit the selected layer</source>
         <translation>De geselecteerde laag bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="63"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="64"/>
         <source>Remove the selected layer(s)</source>
         <translation>De geselecteerde lagen verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="66"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="67"/>
         <source>Add a new layer</source>
         <translation>Een nieuwe laag toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="132"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="131"/>
         <source>New layer</source>
         <translation>Nieuwe laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="141"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="140"/>
         <source>Remove the selected group(s)?</source>
         <translation>De geselecteerde groepen verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="159"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="158"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
         <translation>De modules van de verwijderde lagen zijn verplaatst naar laag 0 &quot;%1:s&quot;, die verborgen is (aantal: %0:d). Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
@@ -22922,151 +22969,151 @@ Configureer de module opnieuw.</translation>
         <translation>Weet u zeker dat u deze wizard wilt sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="60"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="61"/>
         <source>Project Information</source>
         <translation>Projectgegevens</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="69"/>
         <location filename="../forms/project/SettingsForm.cpp" line="38"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="71"/>
         <source>Installer</source>
         <translation>Installateur</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="72"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="73"/>
         <source>Customer</source>
         <translation>Klant</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="74"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="75"/>
         <source>Connection</source>
         <translation>Verbinding</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="76"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="77"/>
         <source>Done</source>
         <translation>Klaar</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
         <source>Project information:</source>
         <translation>Projectgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="87"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
         <source>Name:</source>
         <translation>Naam:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="90"/>
         <source>Comments:</source>
         <translation>Opmerkingen:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="93"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="94"/>
         <source>Last modified on %s, with QuorixLink %s</source>
         <translation>Laatst gewijzigd op %s, met QuorixLink %s</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
         <source>Personal information:</source>
         <translation>Persoonlijke gegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
         <source>Address information:</source>
         <translation>Adresgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
         <source>City:</source>
         <translation>Plaats:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
         <source>Zip:</source>
         <translation>Postcode:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
         <source>Country:</source>
         <translation>Land:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
         <source>Contact information:</source>
         <translation>Contactgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
         <source>Phone:</source>
         <translation>Telefoon:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
         <source>Fax:</source>
         <translation>Fax:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
         <source>Email 1:</source>
         <translation>E-mail 1:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="119"/>
         <source>Email 2:</source>
         <translation>E-mail 2:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="128"/>
         <source>Quick connect</source>
         <translation>Quick Connect</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="129"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="130"/>
         <source>The information below will be used for the Quick Connect feature.</source>
         <translation>De onderstaande gegevens worden gebruikt voor de functie Quick Connect.</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="133"/>
         <source>Network-connection:</source>
         <translation>Netwerkverbinding:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="139"/>
         <source>IP-address:</source>
         <translation>IP-adres:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="141"/>
         <source>Port:</source>
         <translation>Poort:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="137"/>
         <source>Domastra:</source>
         <translation>Domastra:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="143"/>
         <source>Username:</source>
         <translation>Gebruikersnaam:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="146"/>
         <source>Password:</source>
         <translation>Wachtwoord:</translation>
     </message>

@@ -18,7 +18,8 @@ void WriteModelElements(TModule& module, QXmlStreamWriter& writer);
 // to a part the model does not have raises Exception.
 void ReadModelElements(TModule& module, const TXmlElement& element);
 
-// The OLED glass panels' "OledPages": colours, flags, texts and corner icons of each page.
+// The OLED glass panels' "OledPages": colours, flags, texts and corner icons of each page. An
+// icon text that holds no icon raises Exception naming the module, the element and the page.
 void WriteOledGlassPages(TModule& module, QXmlStreamWriter& writer);
 void ReadOledGlassPages(TModule& module, const TXmlElement& element);
 

@@ -4,10 +4,12 @@
 #include "app/QxProj/XmlTree.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Oled/OledPicture.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
 
 #include <QXmlStreamWriter>
 
@@ -94,8 +96,12 @@ void ReadOledGlassPages(TModule& module, const TXmlElement& element)
         picture.SetVerticalDivider(ReadDecimal(page.Attribute(u"VerticalDivider")) == 1);
         for (const auto& [name, position] : GlassPageTexts)
             picture.SetText(position, page.ChildText(name));
-        for (const auto& [name, position] : GlassPageIcons)
-            panel->LoadPageIcon(p, position, page.ChildText(name));
+        for (const auto& [name, position] : GlassPageIcons) {
+            if (!picture.StringToLcdIcon(page.ChildText(name), position))
+                throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has a damaged icon %s on page %d."),
+                                       {QString(ModuleTypeInfo(module.TypeId()).Name), FormatAddress(module.MainAddress()),
+                                        QString::fromUtf16(name), p + 1}));
+        }
         ++p;
     }
 }

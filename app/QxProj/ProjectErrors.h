@@ -11,4 +11,11 @@ public:
     using Exception::Exception;
 };
 
+// A text of the project that its file cannot hold; the message names the field. Nothing was written.
+class EProjectTextError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 } // namespace Quorix

@@ -162,14 +162,17 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
     // number would read the image with another build's layout, or name another module on the bus.
     const std::optional<int> build = ReadHexWord(element.Attribute(u"build"), module->Build());
     if (!build)
-        throw Exception(Format(Tr("QxProj", "A module of type %s has the build %s, which is not a firmware build."),
-                               {QString(ModuleTypeInfo(typeId).Name), QuotedPiece(element.Attribute(u"build"))}));
+        throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has the build %s, which is not a firmware "
+                                            "build."),
+                               {QString(ModuleTypeInfo(typeId).Name), FormatAddress(module->MainAddress()),
+                                QuotedPiece(element.Attribute(u"build"))}));
     module->SetBuild(*build);
     const std::optional<int> serial = ReadHexWord(element.Attribute(u"serial"), module->Serial());
     if (!serial)
-        throw Exception(Format(Tr("QxProj", "A module of type %s has the serial number %s, which is not a hexadecimal "
-                                            "number from 0 to FFFF."),
-                               {QString(ModuleTypeInfo(typeId).Name), QuotedPiece(element.Attribute(u"serial"))}));
+        throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has the serial number %s, which is not a "
+                                            "hexadecimal number from 0 to FFFF."),
+                               {QString(ModuleTypeInfo(typeId).Name), FormatAddress(module->MainAddress()),
+                                QuotedPiece(element.Attribute(u"serial"))}));
     module->SetSerial(*serial);
     module->SetWriteProtected(ReadDecimal(element.Attribute(u"locked")) == 1);
     if (element.HasAttribute(u"terminator"))

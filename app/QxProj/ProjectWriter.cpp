@@ -1,6 +1,7 @@
 #include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ModelElements.h"
 #include "app/QxProj/Project.h"
+#include "app/QxProj/ProjectErrors.h"
 #include "app/QxProj/ProjectFile.h"
 #include "app/QxProj/ProjectNumbers.h"
 #include "app/QxProj/XmlTree.h"
@@ -9,7 +10,9 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Format.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 #include "Quorix/Utils/Ciphers.h"
 #include "Quorix/Utils/Text.h"
 
@@ -35,24 +38,49 @@ void WriteCustomer(QXmlStreamWriter& writer, const QString& element, const TCust
     writer.writeEndElement();
 }
 
+// The ciphers take a text through the single-byte code page: one it cannot hold stops the save
+// with the field named, before anything is written.
+const QString& CodePageField(const QString& text, const char* refusedText)
+{
+    const QString refused = NonAnsiChars(text);
+    if (!refused.isEmpty())
+        throw EProjectTextError(Format(Tr("QxProj", refusedText), {QuotedPiece(refused)}));
+    return text;
+}
+
 // The gateway fields under the radix-64 cipher with keys 0 to 3, the network password under the
 // Base64 form with key 4; the passwords go nowhere else.
 void WriteConnection(QXmlStreamWriter& writer, const TConnection& connection)
 {
     writer.writeStartElement(QStringLiteral("Connection"));
     if (!connection.DomastraHost.isEmpty()) {
-        writer.writeTextElement(QStringLiteral("DomastraHost"), EncryptStoredStringRadix64(connection.DomastraHost, 2));
+        const QString& host = CodePageField(
+            connection.DomastraHost, QT_TRANSLATE_NOOP("QxProj", "The Domastra address in Project Information (tab Connection) "
+                                                                 "holds \"%s\", which the project file cannot store."));
+        const QString& username = CodePageField(
+            connection.DomastraUsername, QT_TRANSLATE_NOOP("QxProj", "The Domastra username in Project Information (tab "
+                                                                     "Connection) holds \"%s\", which the project file "
+                                                                     "cannot store."));
+        const QString& password = CodePageField(
+            connection.DomastraPassword, QT_TRANSLATE_NOOP("QxProj", "The Domastra password in Project Information (tab "
+                                                                     "Connection) holds \"%s\", which the project file "
+                                                                     "cannot store."));
+        writer.writeTextElement(QStringLiteral("DomastraHost"), EncryptStoredStringRadix64(host, 2));
         writer.writeTextElement(QStringLiteral("DomastraPort"),
                                 EncryptStoredStringRadix64(QString::number(connection.DomastraPort), 3));
-        writer.writeTextElement(QStringLiteral("DomastraUsername"), EncryptStoredStringRadix64(connection.DomastraUsername, 0));
-        writer.writeTextElement(QStringLiteral("DomastraPassword"), EncryptStoredStringRadix64(connection.DomastraPassword, 1));
+        writer.writeTextElement(QStringLiteral("DomastraUsername"), EncryptStoredStringRadix64(username, 0));
+        writer.writeTextElement(QStringLiteral("DomastraPassword"), EncryptStoredStringRadix64(password, 1));
     }
     if (!connection.NetworkHost.isEmpty()) {
+        const QString& key = CodePageField(
+            connection.NetworkPassword, QT_TRANSLATE_NOOP("QxProj", "The remembered authentication key of the network "
+                                                                    "connection holds \"%s\", which the project file "
+                                                                    "cannot store."));
         WriteStrippedText(writer, QStringLiteral("NetworkHost"), connection.NetworkHost);
         writer.writeTextElement(QStringLiteral("NetworkPort"), QString::number(connection.NetworkPort));
         WriteStrippedText(writer, QStringLiteral("NetworkHostname"), connection.NetworkHostname);
         writer.writeTextElement(QStringLiteral("NetworkSsl"), BoolText(connection.NetworkSSL));
-        writer.writeTextElement(QStringLiteral("NetworkPassword"), EncryptStoredString(connection.NetworkPassword, 4));
+        writer.writeTextElement(QStringLiteral("NetworkPassword"), EncryptStoredString(key, 4));
         writer.writeTextElement(QStringLiteral("NetworkRequireAuth"), BoolText(connection.NetworkRequiresAuthentication));
     }
     writer.writeEndElement();

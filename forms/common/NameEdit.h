@@ -15,6 +15,17 @@ constexpr int NameSizeRole = Qt::UserRole + 0x100;
 // loses the focus. A validator the edit has already keeps refusing what it refuses. On an edit
 // that has the rules already, it sets the new size (cutting the text to it).
 void AttachNameRules(QLineEdit& edit, int maxLength);
+
+// The line that says which characters an edit left out.
+using TRefusedNotice = QString (*)(const QString& refused);
+// Makes the edit leave out every character that refuses() names, whether typed, pasted, dropped or
+// set by the program, and say notice(refused) on the same line under the edit. The edit's other
+// rules (a name's among them) keep applying.
+void AttachRefusedChars(QLineEdit& edit, bool (*refuses)(char32_t), TRefusedNotice notice);
+// The edit of a text that reaches a file, the settings or a peer through the single-byte code page:
+// a character the code page cannot hold is left out, and the line under the edit says so.
+void AttachCodePageRules(QLineEdit& edit);
+
 // The notice line of the edit's last refusal or fix, while it shows; null otherwise (tests look at it).
 const QWidget* NameNotice(const QLineEdit& edit);
 

@@ -1,5 +1,6 @@
 #include "forms/connect/AuthorizationKeyForm.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -22,6 +23,8 @@ TAuthorizationKeyForm::TAuthorizationKeyForm(QWidget* parent)
     setObjectName(QStringLiteral("AuthorizationKeyForm"));
     setWindowTitle(Tr("QxConnect", "AuthorizationKeyForm"));
     FRemember->setObjectName(QStringLiteral("chkRememberKey"));
+    // The project and the gateway's login take the key through the single-byte code page.
+    AttachCodePageRules(FKey->Edit());
     auto* text =
         new QLabel(Tr("QxConnect", "This connection requires authorization, please enter the authorization key"), this);
     text->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "forms/connect/ConnectionDialog.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 #include "forms/connect/HostRows.h"
 
@@ -135,6 +136,9 @@ QWidget* TConnectionDialog::BuildDomastraPage()
     FDomastraRemember =
         Named(new QCheckBox(Tr("QxConnect", "Remember password (unsafe)"), page), "chkDomastraRemember");
     credentials->addRow(QString(), FDomastraRemember);
+    // The project, the settings and the server's login take these through the single-byte code page.
+    for (QLineEdit* box : {FDomastraHost, FUserName->lineEdit(), &FDomastraPassword->Edit()})
+        AttachCodePageRules(*box);
     layout->addLayout(credentials);
     layout->addStretch();
     FDomastraHost->setText(QStringLiteral("127.0.0.1"));
@@ -154,6 +158,8 @@ QWidget* TConnectionDialog::BuildNetworkPage()
     FNetworkPort = AddLine(form, page, QT_TRANSLATE_NOOP("QxConnect", "Port:"), "edtNetworkPort");
     FNetworkKey = AddLine(form, page, QT_TRANSLATE_NOOP("QxConnect", "Authentication key:"), "edtNetworkKey");
     FNetworkKey->setEchoMode(QLineEdit::Password);
+    // The project and the server's login take the key through the single-byte code page.
+    AttachCodePageRules(*FNetworkKey);
     FTls = Named(new QCheckBox(Tr("QxConnect", "TLS/SSL connection"), page), "chkTls");
     form->addRow(QString(), FTls);
     FNetworkRemember = Named(new QCheckBox(Tr("QxConnect", "Remember password (unsafe)"), page), "chkNetworkRemember");

@@ -23,6 +23,7 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
+#include "app/QxProj/ProjectErrors.h"
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
@@ -195,19 +196,19 @@ bool TMainForm::SaveChanges()
     if (fileName.isEmpty() || !QFileInfo(fileName).absoluteDir().exists())
         return SaveProjectAs();
     bool saved = false;
-    QString reason;
+    QString failure = Tr("QxMain", "Failed to save current project.\r\n\r\nIs the project already open in another "
+                                   "instance of QuorixLink?\r\nTry using Save Project As under a new file name.");
     try {
         saved = FProject->Save(FSettings.AutoBackup());
+    } catch (const EProjectTextError& e) {
+        // The field to change is named; another file would fail the same way.
+        failure = Tr("QxMain", "Failed to save current project.") + QStringLiteral("\r\n\r\n") + e.Message();
     } catch (const Exception& e) {
-        saved = false;
-        reason = QStringLiteral("\r\n\r\n") + e.Message();
+        // The reason (a full disk) after the usual advice.
+        failure += QStringLiteral("\r\n\r\n") + e.Message();
     }
-    // The reason (a full disk) after the usual advice.
     if (!saved)
-        ShowError(Tr("QxMain",
-                     "Failed to save current project.\r\n\r\nIs the project already open in another instance of "
-                     "QuorixLink?\r\nTry using Save Project As under a new file name.")
-                  + reason);
+        ShowError(failure);
     UpdateCaption();
     return saved;
 }

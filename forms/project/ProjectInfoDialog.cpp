@@ -2,6 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 
 #include "app/QxMod/ModResource.h"
@@ -143,6 +144,9 @@ QWidget* TProjectInfoDialog::BuildConnectionTab()
     FDomastraPassword = new TPasswordBox(page);
     FDomastraPassword->setObjectName(QStringLiteral("pwdDomastraPassword"));
     form->addRow(Tr("QxProject", "Password:"), FDomastraPassword);
+    // The file keeps these enciphered through the single-byte code page.
+    for (QLineEdit* box : {FDomastraHost, FDomastraUsername, &FDomastraPassword->Edit()})
+        AttachCodePageRules(*box);
     return page;
 }
 

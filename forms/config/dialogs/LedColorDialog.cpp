@@ -68,9 +68,13 @@ uint8_t LevelValue(const QSlider* bar, uint8_t loaded, int highest)
 
 } // namespace
 
-QValidator* CreatePaletteTextValidator(QObject* parent)
+void AttachPaletteTextRules(QLineEdit& edit)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;\\r\\n]*")), parent);
+    AttachRefusedChars(
+        edit, [](char32_t c) { return c == U';' || c == U'\r' || c == U'\n'; },
+        [](const QString&) {
+            return Tr(LedColorContext, "A name or remark in a palette file cannot hold \";\" or a line break: it was left out.");
+        });
 }
 
 TLedColorDialog::TLedColorDialog(QWidget* owner, TModule& module, int paletteIndex, bool whiteShown,
@@ -92,10 +96,10 @@ TLedColorDialog::TLedColorDialog(QWidget* owner, TModule& module, int paletteInd
 
     auto* texts = new QGridLayout;
     FName->setObjectName(QStringLiteral("edtColorName"));
-    FName->setValidator(CreatePaletteTextValidator(FName));
     AttachNameRules(*FName, TColorPalette::NameSize);
+    AttachPaletteTextRules(*FName);
     FRemark->setObjectName(QStringLiteral("edtRemark"));
-    FRemark->setValidator(CreatePaletteTextValidator(FRemark));
+    AttachPaletteTextRules(*FRemark);
     texts->addWidget(new QLabel(Tr(LedColorContext, "Color name")), 0, 0);
     texts->addWidget(FName, 0, 1);
     texts->addWidget(new QLabel(Tr(LedColorContext, "Remark")), 1, 0);

@@ -10,7 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
-class QValidator;
 
 namespace Quorix {
 
@@ -19,9 +18,9 @@ class TColorPalette;
 class TColorSwatch;
 class TModule;
 
-// Refuses ";" and line breaks: a palette entry's name and remark are fields of one line of the
-// palette file.
-QValidator* CreatePaletteTextValidator(QObject* parent);
+// Leaves out ";" and line breaks, and says so: a palette entry's name and remark are fields of one
+// line of the palette file.
+void AttachPaletteTextRules(QLineEdit& edit);
 
 // "Color picker": edits one palette entry of a module (its colour with gradient bars, numbers and
 // a hexadecimal field, its white or brightness, name and remark) and lights the module with the

@@ -72,9 +72,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
-        editor->setValidator(CreatePaletteTextValidator(editor));
         if (index.column() == pcName)
             AttachNameRules(*editor, TColorPalette::NameSize);
+        AttachPaletteTextRules(*editor);
         return editor;
     }
 

@@ -133,11 +133,24 @@ QByteArray StringsToBytes(const QStringList& texts)
 
 QByteArray ToAnsi(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            throw Exception(Tr("Quorix.Utils", "The text holds a character that the single-byte code page cannot hold."));
-    }
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return IsAnsiChar(c.unicode()); }))
+        throw Exception(Tr("Quorix.Utils", "The text holds a character that the single-byte code page cannot hold."));
     return text.toLatin1();
+}
+
+bool IsAnsiChar(char32_t c)
+{
+    return c <= 0xFF;
+}
+
+QString NonAnsiChars(const QString& text)
+{
+    QString refused;
+    for (const QChar c : text) {
+        if (!IsAnsiChar(c.unicode()))
+            refused.append(c);
+    }
+    return refused;
 }
 
 QString FromAnsi(QByteArrayView bytes)

@@ -39,6 +39,11 @@ QByteArray StringsToBytes(const QStringList& texts);
 // Text to bytes in the system's single-byte code page (Latin-1): each character gives the byte
 // of its code. A character above 255 raises rather than being lost.
 QByteArray ToAnsi(const QString& text);
+// Whether the code page holds the character (of ToAnsi's texts, the only rule).
+bool IsAnsiChar(char32_t c);
+// The characters of the text that the code page cannot hold, in their order (a surrogate pair
+// whole); empty when ToAnsi takes the text.
+QString NonAnsiChars(const QString& text);
 // Bytes to text in the same code page: each byte gives the character of its code.
 QString FromAnsi(QByteArrayView bytes);
 

@@ -356,18 +356,22 @@ TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndAModuleWithoutAB
 // or name of the file behind.
 TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
 {
+    const QuorixTest::THexadecimalAddresses notation;
     AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
     TKMQ46* analog = dynamic_cast<TKMQ46*>(AddModule(Project, TModuleType::KMQ46, 0x2120, 0x22));
     ASSERT_NE(analog, nullptr);
     for (int id = 0; id < 4; ++id)
         for (int i = 0; i < TAnalogInChannel::CalibrationCount; ++i)
             analog->AnalogInputs().GetChannelBySubIdx(id)->SetCalibrationValue(i, 5);
-    AddModule(Project, TModuleType::KMQ38, 0x1640, 0x23);
+    auto* glass = dynamic_cast<TOledGlassPanel*>(AddModule(Project, TModuleType::KMQ38, 0x1640, 0x23));
+    ASSERT_NE(glass, nullptr);
+    glass->PagePicture(1).SetLcdIcon(TImagePosition::ipBottomLeft, PanelIcon());
     AddModule(Project, TModuleType::KMQ51_20, 0x2310, 0x24);
     for (const char* layer : {"First", "Second", "Third"})
         Project.Layers().Add(QString::fromLatin1(layer));
     Project.SetName(QStringLiteral("Bad"));
     const QString valid = QString::fromUtf8(Project.ExportStream());
+    const QString icon = BitmapToHexText(PanelIcon());
     const QString memory = Project.Modules().Item(0)->Memory().Serialize();
 
     struct TCase
@@ -406,11 +410,12 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
         {"build beyond 16 bits", withBuild(QStringLiteral("12345")), "not a firmware build"},
         // Read as no number, the current build gave the image another build's layout.
-        {"build not a number", withBuild(QStringLiteral("ZZ")), "A module of type KMQ16 has the build ZZ, which is not a firmware build."},
+        {"build not a number", withBuild(QStringLiteral("ZZ")),
+         "A module of type KMQ16 at address 21 has the build ZZ, which is not a firmware build."},
         {"build with a blank after it", withBuild(QStringLiteral("1409 ")), "has the build 1409 , which"},
         {"build with a sign", withBuild(QStringLiteral("-1")), "has the build -1, which"},
         {"serial not a number", withSerial(QStringLiteral("ZZ")),
-         "A module of type KMQ16 has the serial number ZZ, which is not a hexadecimal number from 0 to FFFF."},
+         "A module of type KMQ16 at address 21 has the serial number ZZ, which is not a hexadecimal number from 0 to FFFF."},
         {"serial beyond 16 bits", withSerial(QStringLiteral("12345")), "has the serial number 12345, which"},
         {"memory too short", replaced(memory, memory.left(10)), "damaged memory image. The memory text has 10 characters"},
         {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
@@ -425,6 +430,11 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         {"colour out of range", replaced(QStringLiteral("<Color Number=\"31\">"), QStringLiteral("<Color Number=\"32\">")),
          "no palette colour 32"},
         {"page size not a number", replaced(QStringLiteral("Size=\"11\""), QStringLiteral("Size=\"big\"")), "'big' is not a valid integer value"},
+        // A corner icon of a glass panel's page, cut short or no picture at all.
+        {"glass icon cut short", replaced(icon, icon.left(icon.size() - 8)),
+         "A module of type KMQ38 at address 23 has a damaged icon LcdBottomLeft on page 2."},
+        {"glass icon no picture", replaced(QStringLiteral("<LcdTopRight></LcdTopRight>"), QStringLiteral("<LcdTopRight>00</LcdTopRight>")),
+         "A module of type KMQ38 at address 23 has a damaged icon LcdTopRight on page 1."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -567,21 +577,17 @@ TEST_F(ProjectFileTest, ALargerImageOfAModuleOpensAndIsSavedAtItsOwnSize)
     EXPECT_TRUE(saved.contains(u'>' + written.Memory().SerializeSnapshotVerification() + QStringLiteral("</SnapshotVerification>")));
 }
 
-TEST_F(ProjectFileTest, ADamagedIconIsLeftEmptyAndTheProjectOpens)
+TEST_F(ProjectFileTest, ADamagedLineIconIsLeftEmptyAndTheProjectOpens)
 {
-    auto* glass = dynamic_cast<TOledGlassPanel*>(AddModule(Project, TModuleType::KMQ38, 0x1640, 0x21));
     auto* oled = dynamic_cast<TEdgeLitOled*>(AddModule(Project, TModuleType::KMQ51_20, 0x2310, 0x24));
-    ASSERT_NE(glass, nullptr);
     ASSERT_NE(oled, nullptr);
-    glass->PagePicture(0).SetLcdIcon(TImagePosition::ipTopRight, PanelIcon());
     oled->Page(0).Picture().Lines(0).SetPictureLeft(PanelIcon());
     oled->Page(0).Picture().Lines(0).SetPictureRight(PanelIcon());
     oled->Page(0).Picture().Lines(0).SetTextMiddle(QStringLiteral("Hall"));
     const QString icon = BitmapToHexText(PanelIcon());
     QString xml = QString::fromUtf8(Project.ExportStream());
-    // Cut short in the glass panel's icon and the edge-lit panel's left icon; the right one stays whole.
+    // Cut short in the left icon; the right one stays whole.
     const QString damaged = QStringLiteral(">") + icon.left(icon.size() - 8) + QStringLiteral("<");
-    xml.replace(xml.indexOf(QStringLiteral(">") + icon), icon.size() + 2, damaged);
     xml.replace(xml.indexOf(QStringLiteral("<IconLeft>") + icon), icon.size() + 11, QStringLiteral("<IconLeft") + damaged);
     ASSERT_EQ(xml.count(icon), 1);
     WriteFile(QStringLiteral("Icons.qzp"), xml.toUtf8());
@@ -590,11 +596,8 @@ TEST_F(ProjectFileTest, ADamagedIconIsLeftEmptyAndTheProjectOpens)
     read.SetFileName(Path(QStringLiteral("Icons.qzp")));
     ASSERT_TRUE(read.Open());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    auto* readGlass = dynamic_cast<TOledGlassPanel*>(read.Modules().GetByAddress(0x21));
     auto* readOled = dynamic_cast<TEdgeLitOled*>(read.Modules().GetByAddress(0x24));
-    ASSERT_NE(readGlass, nullptr);
     ASSERT_NE(readOled, nullptr);
-    EXPECT_TRUE(readGlass->PagePicture(0).GetLcdIcon(TImagePosition::ipTopRight).isNull());
     const TEdgeLitOledLine& line = readOled->Page(0).Picture().Lines(0);
     EXPECT_TRUE(line.PictureLeft().isNull());
     EXPECT_EQ(line.PictureRight().convertToFormat(QImage::Format_RGB32), PanelIcon());

@@ -1,5 +1,6 @@
 #include "ProjectFixture.h"
 
+#include "app/QxProj/ProjectErrors.h"
 #include "app/QxProj/ProjectFile.h"
 
 #include <QFile>
@@ -71,6 +72,38 @@ TEST_F(ProjectWriterTest, WritesTheBytesItAlwaysWrote)
         EXPECT_EQ(module.Build(), modules[i].Build);
         EXPECT_EQ(module.MainAddress(), modules[i].Address);
         EXPECT_EQ(module.Serial(), Project.Modules().Item(i)->Serial());
+    }
+}
+
+// The ciphers of the connection's texts take them through the single-byte code page: a text it
+// cannot hold stops the document, naming the field and what it cannot hold.
+TEST_F(ProjectWriterTest, AConnectionTextTheCodePageCannotHoldIsRefusedNamingItsField)
+{
+    const QString refused = QString::fromUtf16(u"€☃");
+    const struct
+    {
+        QString TConnection::*Field;
+        const char* Message;
+    } cases[] = {
+        {&TConnection::DomastraHost, "The Domastra address in Project Information (tab Connection) holds \"€☃\""},
+        {&TConnection::DomastraUsername, "The Domastra username in Project Information (tab Connection) holds \"€☃\""},
+        {&TConnection::DomastraPassword, "The Domastra password in Project Information (tab Connection) holds \"€☃\""},
+        {&TConnection::NetworkPassword, "The remembered authentication key of the network connection holds \"€☃\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        TConnection& connection = Project.Connection();
+        connection.Reset();
+        connection.DomastraHost = QStringLiteral("127.0.0.1");
+        connection.NetworkHost = QStringLiteral("127.0.0.1");
+        EXPECT_FALSE(WriteProjectDocument(Project).isEmpty());
+        connection.*c.Field += QStringLiteral("pass") + refused;
+        try {
+            WriteProjectDocument(Project);
+            ADD_FAILURE() << "written";
+        } catch (const EProjectTextError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message) + QStringLiteral(", which the project file cannot store."));
+        }
     }
 }
 

@@ -92,11 +92,15 @@ TEST(NameRules, AnInsertionLosesItsOwnEndAndTheCursorFollows)
     EXPECT_TRUE(NameFixNotice(FixName(Utf16(u"Küche"), 16), 16).isEmpty());
 }
 
-TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEachChangeSaidUnderTheEdit)
+// A name's rules, a code-page text's, and a name whose edit also leaves out "#" (as a file's
+// separator): each typed, composed or pasted entry is fixed and said on the edit's one line.
+TEST(NameEdit, TypedCharactersAreRefusedPastedOnesFixedAndEachChangeSaidUnderTheEdit)
 {
     enum TInput { Typed, Composed, Pasted };
+    enum TRules { Name, CodePage, NameWithoutHash };
     struct
     {
+        TRules Rules;
         TInput How;
         int MaxLength;
         QString Before;
@@ -105,12 +109,20 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEachChangeSaidUnder
         QString After;
         QString Notice;
     } const cases[] = {
-        {Typed, 16, {}, 0, Kitchen, Utf16(u"Küche  "), Utf16(u"A module cannot store \"度\": it was left out.")},
-        {Composed, 16, {}, 0, Utf16(u"K温ü"), Utf16(u"Kü"),
+        {Name, Typed, 16, {}, 0, Kitchen, Utf16(u"Küche  "), Utf16(u"A module cannot store \"度\": it was left out.")},
+        {Name, Composed, 16, {}, 0, Utf16(u"K温ü"), Utf16(u"Kü"),
          Utf16(u"A module cannot store \"温\": it was left out.")},
-        {Pasted, 16, {}, 0, Kitchen, Utf16(u"Küche ? ??"), "Characters that a module cannot store were replaced by \"?\"."},
-        {Pasted, 8, Utf16(u"Kitchen"), 3, Utf16(u"XYZ"), Utf16(u"KitXchen"), "The name was cut to 8 characters."},
-        {Typed, 8, Utf16(u"Bathroom"), 8, Utf16(u"s"), Utf16(u"Bathroom"), "The name was cut to 8 characters."},
+        {Name, Pasted, 16, {}, 0, Kitchen, Utf16(u"Küche ? ??"), "Characters that a module cannot store were replaced by \"?\"."},
+        {Name, Pasted, 8, Utf16(u"Kitchen"), 3, Utf16(u"XYZ"), Utf16(u"KitXchen"), "The name was cut to 8 characters."},
+        {Name, Typed, 8, Utf16(u"Bathroom"), 8, Utf16(u"s"), Utf16(u"Bathroom"), "The name was cut to 8 characters."},
+        // The code page holds "ÿ", which a module cannot store; there is no length.
+        {CodePage, Typed, 0, {}, 0, Utf16(u"pÿ€ss"), Utf16(u"pÿss"), Utf16(u"This field cannot store \"€\": it was left out.")},
+        {CodePage, Composed, 0, {}, 0, Utf16(u"K温ü"), Utf16(u"Kü"), Utf16(u"This field cannot store \"温\": it was left out.")},
+        {CodePage, Pasted, 0, Utf16(u"ab"), 1, Kitchen + Smiley, Utf16(u"aKüche  b"),
+         Utf16(u"This field cannot store \"☃温度") + Smiley + Utf16(u"\": it was left out.")},
+        {NameWithoutHash, Typed, 16, {}, 0, Utf16(u"a☃#b"), Utf16(u"ab"), Utf16(u"No \"#\" here: it was left out.")},
+        {NameWithoutHash, Pasted, 16, {}, 0, Utf16(u"a#☃b"), Utf16(u"a?b"),
+         Utf16(u"No \"#\" here: it was left out. Characters that a module cannot store were replaced by \"?\".")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input.toStdString());
@@ -120,7 +132,14 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEachChangeSaidUnder
         layout->addWidget(edit);
         layout->addStretch();
         window.resize(320, 120);
-        AttachNameRules(*edit, c.MaxLength);
+        if (c.Rules == CodePage)
+            AttachCodePageRules(*edit);
+        else
+            AttachNameRules(*edit, c.MaxLength);
+        if (c.Rules == NameWithoutHash)
+            AttachRefusedChars(
+                *edit, [](char32_t ch) { return ch == U'#'; },
+                [](const QString& refused) { return QStringLiteral("No \"%1\" here: it was left out.").arg(refused); });
         edit->setText(c.Before);
         window.show();
         edit->setCursorPosition(c.Cursor);
@@ -148,4 +167,49 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEachChangeSaidUnder
         QCoreApplication::sendEvent(edit, &focusOut);
         EXPECT_EQ(NameNotice(*edit), nullptr);
     }
+}
+
+// The notice lies over the fields below the edit: a click there reaches the field, and the focus
+// that leaves the edit ends the notice.
+TEST(NameEdit, AClickOnTheNoticeReachesTheFieldBelow)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* below = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(below);
+    layout->addStretch();
+    window.resize(320, 120);
+    AttachCodePageRules(*edit);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    Type(*edit, Utf16(u"€"));
+    const QWidget* notice = NameNotice(*edit);
+    ASSERT_NE(notice, nullptr);
+    const QPoint at = notice->geometry().center();
+    ASSERT_TRUE(below->geometry().contains(at)) << "the notice lies over the field";
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(below->hasFocus());
+    EXPECT_EQ(NameNotice(*edit), nullptr);
+}
+
+// An edit at the foot of its window has the notice above it, where the window shows it whole.
+TEST(NameEdit, TheNoticeOfAnEditAtTheFootOfItsWindowLiesAboveIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    layout->addStretch();
+    layout->addWidget(edit);
+    window.resize(320, 120);
+    AttachCodePageRules(*edit);
+    window.show();
+    Type(*edit, Utf16(u"€"));
+    const QWidget* notice = NameNotice(*edit);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(window.rect().contains(notice->geometry()));
+    EXPECT_LE(notice->geometry().bottom(), edit->geometry().top());
 }

@@ -1,3 +1,4 @@
+#include "forms/common/NameEdit.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectFixture.h"
 
@@ -303,6 +304,64 @@ TEST_F(ConnectionDialogTest, ARememberedServerPasswordGoesToTheCredentialStoreOn
     EXPECT_EQ(Settings.GetDomastraCredential("carol")->Password(), "");
     EXPECT_EQ(Project.Connection().DomastraPassword, "");
     EXPECT_FALSE(Settings.RememberCredentials());
+}
+
+// The fields whose texts reach the project, the settings or a login through the single-byte code
+// page leave out what it cannot hold and say so at the field; the rest is saved.
+TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
+{
+    // Types text and a "€" into the field (through its combo box, the widget that has the focus).
+    QLineEdit* left = nullptr;
+    const auto enter = [&left](QWidget& typedInto, QLineEdit& field, const char* text) {
+        SCOPED_TRACE(text);
+        typedInto.setFocus();
+        field.clear();
+        QTest::keyClicks(&typedInto, text);
+        // The key of a layout that gives it (QTest has none).
+        QTest::sendKeyEvent(QTest::Click, &typedInto, Qt::Key_unknown, QString::fromUtf16(u"€"), Qt::NoModifier);
+        EXPECT_EQ(field.text(), text);
+        const auto* notice = qobject_cast<const QLabel*>(NameNotice(field));
+        EXPECT_EQ(notice ? notice->text() : QString(), QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
+        if (left)
+            EXPECT_EQ(NameNotice(*left), nullptr) << "the field the focus left says no more";
+        left = &field;
+    };
+    const auto enterIn = [&enter](QLineEdit& field, const char* text) { enter(field, field, text); };
+    {
+        auto wizard = ShowWizard();
+        Check(*wizard, "rbDomastra", true);
+        Click(*wizard, "btnNext");
+        enterIn(*Find<QLineEdit>(*wizard, "edtDomastraHost"), "127.0.0.1");
+        auto* user = Find<QComboBox>(*wizard, "cbUsername");
+        enter(*user, *user->lineEdit(), "erik");
+        enterIn(*Find<QLineEdit>(*wizard, "edtDomastraPassword"), "pw");
+        EXPECT_TRUE(SaveScreenshot(*wizard, "ConnectionWizardRefused"));
+        Check(*wizard, "chkDomastraRemember", true);
+        Click(*wizard, "btnFinish");
+        EXPECT_FALSE(wizard->isVisible());
+    }
+    EXPECT_EQ(Settings.DomastraUsername(), "erik");
+    EXPECT_EQ(Settings.GetDomastraCredential("erik")->Password(), "pw");
+    EXPECT_EQ(Project.Connection().DomastraPassword, "pw");
+    {
+        auto wizard = ShowWizard();
+        Check(*wizard, "rbNetwork", true);
+        Click(*wizard, "btnNext");
+        left = nullptr;
+        enterIn(*Find<QLineEdit>(*wizard, "edtNetworkKey"), "key");
+        Check(*wizard, "chkNetworkRemember", true);
+        Click(*wizard, "btnFinish");
+        EXPECT_FALSE(wizard->isVisible());
+    }
+    EXPECT_EQ(Project.Connection().NetworkPassword, "key");
+    TAuthorizationKeyForm prompt(nullptr);
+    prompt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+    left = nullptr;
+    enterIn(*Find<QLineEdit>(prompt, "edtAuthorizationKey"), "gw-key");
+    EXPECT_EQ(prompt.AuthorizationKey(), "gw-key");
+    ASSERT_TRUE(Project.Save(false));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 }
 
 TEST_F(ConnectionDialogTest, TheGatewayListShowsEachGatewayOnceAndAKeyIsAskedWhenOneIsNeeded)

@@ -1,3 +1,4 @@
+#include "forms/common/NameEdit.h"
 #include "forms/main/MainFormFixture.h"
 #include "forms/main/StartUpWindows.h"
 #include "forms/operate/OperateWindow.h"
@@ -5,6 +6,7 @@
 #include "forms/project/LayerAssignmentForm.h"
 #include "forms/project/LayerSelectorForm.h"
 #include "support/ModalWindows.h"
+#include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/WindowStacking.h"
 #include "forms/project/ProjectInfoDialog.h"
@@ -19,11 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -121,6 +126,60 @@ TEST_F(ProjectWindowsCommandsTest, ProjectInformationEditsTheOpenProject)
     form->Tree().selectionModel()->select(form->TreeProxy().index(0, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_FALSE(Run(*form, TCommandId::actEditRemark));
+}
+
+// The gateway's fields of Project Information leave out, with a word at the field, what the project
+// file cannot store, so the project still saves. A connection text that the file cannot hold fails
+// the save naming its field, without the advice for a file taken by another program.
+TEST_F(ProjectWindowsCommandsTest, TheGatewayFieldsKeepWhatTheProjectFileCanStore)
+{
+    auto form = OpenForm();
+    WhenShown<TProjectInfoDialog>([](TProjectInfoDialog& dialog) {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.findChild<QTabWidget*>("pcProjectInfo")->setCurrentWidget(dialog.findChild<QWidget*>("tsConnection"));
+        QLineEdit* left = nullptr;
+        for (const char* name : {"edtDomastraHost", "edtDomastraUsername", "edtPassword"}) {
+            SCOPED_TRACE(name);
+            auto* box = dialog.findChild<QLineEdit*>(name);
+            box->setFocus();
+            box->clear();
+            QTest::keyClicks(box, "ab");
+            // The key of a layout that gives it (QTest has none).
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf16(u"€"), Qt::NoModifier);
+            QTest::keyClicks(box, "c");
+            EXPECT_EQ(box->text(), "abc");
+            const auto* notice = qobject_cast<const QLabel*>(NameNotice(*box));
+            EXPECT_EQ(notice ? notice->text() : QString(), QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
+            if (left)
+                EXPECT_EQ(NameNotice(*left), nullptr) << "the field the focus left says no more";
+            left = box;
+            SaveScreenshot(dialog, QStringLiteral("ProjectInfoRefused_") + QString::fromLatin1(name));
+        }
+        dialog.findChild<QPushButton*>("btnDone")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actProjectInfo));
+    const TConnection& connection = form->Project().Connection();
+    EXPECT_EQ(connection.DomastraHost, "abc");
+    EXPECT_EQ(connection.DomastraUsername, "abc");
+    EXPECT_EQ(connection.DomastraPassword, "abc");
+    Messages.clear();
+    ASSERT_TRUE(Run(*form, TCommandId::actSaveProject));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(form->Project().HasChanges());
+
+    QFile file(form->Project().FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    form->Project().Connection().DomastraUsername = QString::fromUtf16(u"ab€c");
+    ASSERT_TRUE(Run(*form, TCommandId::actSaveProject));
+    EXPECT_EQ(Messages, QStringList{QString::fromUtf16(u"Failed to save current project.\r\n\r\nThe Domastra username in "
+                                                       u"Project Information (tab Connection) holds \"€\", which the "
+                                                       u"project file cannot store.")});
+    EXPECT_TRUE(form->Project().HasChanges());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved) << "nothing written";
 }
 
 TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)

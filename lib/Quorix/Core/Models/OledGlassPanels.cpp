@@ -135,15 +135,6 @@ TOledPage& TOledGlassPanel::Pages(int index) const
     return *FPages[std::size_t(index)];
 }
 
-bool TOledGlassPanel::LoadPageIcon(int index, TImagePosition position, const QString& hexText)
-{
-    if (PagePicture(index).StringToLcdIcon(hexText, position))
-        return true;
-    LogWrite(QStringLiteral("OledPages"), Tr("Quorix.Core", "The icon %d of page %d is damaged and was left empty"),
-             {int(position), index + 1});
-    return false;
-}
-
 void TOledGlassPanel::SetBuild(int value)
 {
     TGlassPanel::SetBuild(value);

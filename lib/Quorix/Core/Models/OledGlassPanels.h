@@ -36,10 +36,6 @@ public:
     // Pages 0 to 7; raises Exception for another index.
     TOledPage& Pages(int index) const;
     TOledPicture& PagePicture(int index) const { return Pages(index).Picture(); }
-    // A damaged or oversized icon text of the project file leaves that icon empty and is logged;
-    // false then.
-    bool LoadPageIcon(int index, TImagePosition position, const QString& hexText);
-
     bool UseInfrared() const { return FUseInfrared; }
     void SetUseInfrared(bool value) { FUseInfrared = value; }
     bool WakeUpTouch() const { return FWakeUpTouch; }

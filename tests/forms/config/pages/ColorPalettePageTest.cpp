@@ -4,6 +4,7 @@
 #include "../ChannelWindowFixture.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/LedColorDialog.h"
 #include "forms/config/pages/ColorPalettePage.h"
 
@@ -12,6 +13,7 @@
 #include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Translate.h"
 #include "support/OnlineInstallation.h"
 #include "support/SimulatedLedPwm.h"
 #include "support/TestLanguage.h"
@@ -32,6 +34,12 @@ using namespace Quorix;
 using namespace QuorixTest;
 
 namespace {
+
+// In the language of the run.
+QString PaletteTextNotice()
+{
+    return Tr("LedColorDialog", "A name or remark in a palette file cannot hold \";\" or a line break: it was left out.");
+}
 
 class ColorPalettePageTest : public ChannelWindowFixture
 {
@@ -158,8 +166,8 @@ TEST_F(ColorPalettePageTest, NameAndRemarkAreEditedInPlaceWithoutSemicolonsAndAc
     const struct
     {
         const char* Action;
-        QString Typed;
-    } edits[] = {{"actEditName", "Sea;side blue and more than 16"}, {"actEditRemark", "Hall; left"}};
+        QString Typed, TypedThen;
+    } edits[] = {{"actEditName", "Sea;", "side blue and more than 16"}, {"actEditRemark", "Hall;", " left"}};
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.Action);
         Action(*page, edit.Action).trigger();
@@ -169,6 +177,10 @@ TEST_F(ColorPalettePageTest, NameAndRemarkAreEditedInPlaceWithoutSemicolonsAndAc
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, edit.Typed);
+        const auto* notice = qobject_cast<const QLabel*>(NameNotice(*editor));
+        ASSERT_NE(notice, nullptr) << "the user is told";
+        EXPECT_EQ(notice->text(), PaletteTextNotice());
+        QTest::keyClicks(editor, edit.TypedThen);
         QTest::keyClick(editor, Qt::Key_Return);
         // The view commits and closes the editor once back in the event loop.
         QCoreApplication::processEvents();
@@ -200,7 +212,17 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
         EXPECT_EQ(Find<QSpinBox>(dialog, "seBlue").value(), 0x30);
         Find<QSlider>(dialog, "tbBrightness").setValue(50);
         EXPECT_EQ(Find<QLabel>(dialog, "lblBrightnessValue").text(), PercentText(50));
-        Find<QLineEdit>(dialog, "edtColorName").setText("Teal");
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const char* name : {"edtColorName", "edtRemark"}) {
+            auto& edit = Find<QLineEdit>(dialog, name);
+            edit.setFocus();
+            edit.selectAll();
+            QTest::keyClicks(&edit, "Te;al");
+            EXPECT_EQ(edit.text(), "Teal") << name;
+            const auto* notice = qobject_cast<const QLabel*>(NameNotice(edit));
+            EXPECT_EQ(notice ? notice->text() : QString(), PaletteTextNotice()) << name;
+        }
         SaveScreenshot(dialog, QStringLiteral("TLedColorDialog"));
         dialog.accept();
     });

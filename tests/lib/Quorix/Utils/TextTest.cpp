@@ -63,3 +63,14 @@ TEST(Text, StringsToBytes)
         }
     }
 }
+
+TEST(Text, TheCodePageHoldsLatin1AndNamesWhatItCannot)
+{
+    const QString held = QString::fromUtf16(u"aé\u00FF");
+    EXPECT_EQ(ToAnsi(held), QByteArray("a\xE9\xFF"));
+    EXPECT_TRUE(NonAnsiChars(held).isEmpty());
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString text = held + QString::fromUtf16(u"€b") + smiley;
+    EXPECT_EQ(NonAnsiChars(text), QString::fromUtf16(u"€") + smiley) << "a surrogate pair whole";
+    EXPECT_THROW(ToAnsi(text), Exception);
+}

@@ -292,13 +292,9 @@ TEST_F(OledGlassPanels, EveryLayoutComesBackWholeWithItsPictures)
     }
 }
 
-TEST_F(OledGlassPanels, ADamagedProjectIconIsLoggedAndLeftEmpty)
+TEST_F(OledGlassPanels, APageOutsideThePanelIsRefused)
 {
     TKMQ38* panel = AddPanel<TKMQ38>(0x20, 0x1640);
-    const qsizetype logged = Installation().Log().size();
-    EXPECT_FALSE(panel->LoadPageIcon(1, TImagePosition::ipTopLeft, "424D00"));
-    EXPECT_TRUE(panel->PagePicture(1).GetLcdIcon(TImagePosition::ipTopLeft).isNull());
-    EXPECT_EQ(Installation().Log().size(), logged + 1);
     EXPECT_THROW(panel->Pages(8), Exception);
 }
 
