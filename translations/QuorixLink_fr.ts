@@ -18565,49 +18565,49 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
         <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="20"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="24"/>
         <source>An error occured</source>
         <translation>Une erreur s&apos;est produite</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="21"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="25"/>
         <source>QuorixLink has encountered an error</source>
         <translation>QuorixLink a rencontré une erreur</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="33"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="37"/>
         <source>Brief description of what you were doing (optional)</source>
         <translation>Brève description de ce que vous faisiez (facultatif)</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="38"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
         <source>If you wish to help improve QuorixLink you can send an error report to the Quorix team. <byte value="xd"/>
 This will generate and send an anonymous error report. This process requires an active internet connection.</source>
         <translation>Pour aider à améliorer QuorixLink, vous pouvez envoyer un rapport d&apos;erreur à l&apos;équipe Quorix. <byte value="xd"/>
 Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Internet est nécessaire.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
         <source>Don&apos;t show new error messages until the next time QuorixLink starts</source>
         <translation>Ne plus afficher de nouveaux messages d&apos;erreur jusqu&apos;au prochain démarrage de QuorixLink</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="51"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="60"/>
         <source>Send</source>
         <translation>Envoyer</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="53"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="62"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="87"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="125"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
         <translation>Un rapport contient&#xa0;: %s. Les mots de passe de connexion sont exclus.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="128"/>
         <source>Sending is off until a crash-report address and key are set.</source>
         <translation>L&apos;envoi est désactivé tant qu&apos;aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie.</translation>
     </message>
@@ -21146,22 +21146,22 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: un module ne peut pas l&apos;enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="53"/>
+        <location filename="../app/QxApp/Texts.cpp" line="33"/>
         <source>This field cannot store &quot;%s&quot;: it was left out.</source>
         <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: ce champ ne peut pas l&apos;enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="60"/>
+        <location filename="../forms/common/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>«&#xa0;%s&#xa0;» est enregistré sous la forme «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="68"/>
+        <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Un module enregistre un nom de longueur limitée, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer. Ces noms du fichier sont enregistrés autrement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="72"/>
+        <location filename="../forms/common/NameRules.cpp" line="67"/>
         <source>More names: %d.</source>
         <translation>Autres noms&#xa0;: %d.</translation>
     </message>

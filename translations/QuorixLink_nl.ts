@@ -18565,49 +18565,49 @@ Met Doorgaan kan QuorixLink onstabiel worden.</translation>
         <translation>Het foutrapport kon niet worden verzonden: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="20"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="24"/>
         <source>An error occured</source>
         <translation>Er is een fout opgetreden</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="21"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="25"/>
         <source>QuorixLink has encountered an error</source>
         <translation>QuorixLink is op een fout gestuit</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="33"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="37"/>
         <source>Brief description of what you were doing (optional)</source>
         <translation>Korte beschrijving van wat u aan het doen was (optioneel)</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="38"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
         <source>If you wish to help improve QuorixLink you can send an error report to the Quorix team. <byte value="xd"/>
 This will generate and send an anonymous error report. This process requires an active internet connection.</source>
         <translation>Wilt u QuorixLink helpen verbeteren, stuur dan een foutrapport naar het Quorix-team. <byte value="xd"/>
 Er wordt een anoniem foutrapport gemaakt en verzonden. Hiervoor is een internetverbinding nodig.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
         <source>Don&apos;t show new error messages until the next time QuorixLink starts</source>
         <translation>Geen nieuwe foutmeldingen meer tonen tot QuorixLink opnieuw start</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="51"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="60"/>
         <source>Send</source>
         <translation>Verzenden</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="53"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="62"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="87"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="125"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
         <translation>Een rapport bevat: %s. Wachtwoorden van verbindingen worden weggelaten.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="128"/>
         <source>Sending is off until a crash-report address and key are set.</source>
         <translation>Verzenden is uitgeschakeld tot een adres en sleutel voor foutrapporten ingesteld zijn.</translation>
     </message>
@@ -21146,22 +21146,22 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Een module kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="53"/>
+        <location filename="../app/QxApp/Texts.cpp" line="33"/>
         <source>This field cannot store &quot;%s&quot;: it was left out.</source>
         <translation>Dit veld kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="60"/>
+        <location filename="../forms/common/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>&quot;%s&quot; wordt opgeslagen als &quot;%s&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="68"/>
+        <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Een module slaat een naam van beperkte lengte op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen. Deze namen uit het bestand worden anders opgeslagen:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="72"/>
+        <location filename="../forms/common/NameRules.cpp" line="67"/>
         <source>More names: %d.</source>
         <translation>Nog meer namen: %d.</translation>
     </message>

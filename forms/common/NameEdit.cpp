@@ -2,6 +2,8 @@
 
 #include "forms/common/NameRules.h"
 
+#include "app/QxApp/Texts.h"
+
 #include "Quorix/Utils/Text.h"
 
 #include <QCoreApplication>

@@ -48,11 +48,6 @@ QString RefusedCharsNotice(const QString& refused)
     return Format(Tr("QxNames", "A module cannot store \"%s\": it was left out."), {QuotedPiece(refused)});
 }
 
-QString CodePageRefusedNotice(const QString& refused)
-{
-    return Format(Tr("QxNames", "This field cannot store \"%s\": it was left out."), {QuotedPiece(refused)});
-}
-
 QString TNamesFromFile::Fix(const QString& inFile, int maxLength)
 {
     const TNameFix fix = FixName(inFile, maxLength);

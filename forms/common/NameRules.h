@@ -22,8 +22,6 @@ TNameFix FixName(const QString& text, int maxLength, int* position = nullptr);
 QString NameFixNotice(const TNameFix& fix, int maxLength);
 // The line that tells the user that typed characters were left out, as a module cannot store them.
 QString RefusedCharsNotice(const QString& refused);
-// The same for characters that the single-byte code page of a field's text cannot hold.
-QString CodePageRefusedNotice(const QString& refused);
 
 // The names that a file gives to modules: each as a module holds it (FixName), and one notice for
 // the user of those it holds otherwise than the file has them.

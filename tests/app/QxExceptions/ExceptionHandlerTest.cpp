@@ -5,6 +5,7 @@
 #include "app/QxExceptions/ErrorReportForm.h"
 
 #include "../QxProj/ProjectFixture.h"
+#include "support/Screenshots.h"
 
 #include "Quorix/Exception.h"
 
@@ -15,6 +16,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 #include <QThread>
 
 #include <thread>
@@ -195,4 +199,46 @@ TEST_F(ExceptionHandling, AnExceptionWhileAWindowIsOpenIsCountedNotShown)
     Handler.HandleException(Report("Outside"));
     EXPECT_EQ(Shown, QStringList{QStringLiteral("report")});
     EXPECT_EQ(Handler.Group().NumExceptions(), 2);
+}
+
+// The description reaches the report through the single-byte code page: what it cannot hold is left
+// out as it is typed or pasted, the line under the memo says so, and typing goes on where it was.
+TEST(ErrorReportWindow, TheDescriptionLeavesOutWhatTheReportCannotHoldAndSaysSo)
+{
+    const QTemporaryDir folder;
+    TApplicationSettings settings(TSettingsLocation{folder.filePath(QStringLiteral("user.ini")),
+                                                    folder.filePath(QStringLiteral("settings.ini")),
+                                                    folder.filePath(QStringLiteral("credentials"))});
+    TErrorReportForm window(settings);
+    window.show();
+    auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"));
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("lblDescriptionNotice"));
+    ASSERT_TRUE(memo && notice);
+    EXPECT_TRUE(notice->isHidden());
+
+    // As a keyboard sends them: a key event per character, whatever the key.
+    const auto type = [memo](const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::KeyAction::Click, memo, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+            i += length - 1;
+        }
+    };
+    memo->setFocus();
+    type(QString::fromUtf8("Saving 5 € café"));
+    EXPECT_EQ(window.Description(), QString::fromUtf8("Saving 5  café"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains(QString::fromUtf8("€")));
+
+    memo->moveCursor(QTextCursor::Start);
+    memo->insertPlainText(QString::fromUtf8("Ω😀 "));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(window.Description(), QString::fromUtf8(" xSaving 5  café"));
+    EXPECT_TRUE(notice->text().contains(QString::fromUtf8("Ω😀")));
+    EXPECT_TRUE(QuorixTest::SaveScreenshot(window, QStringLiteral("ErrorReportDescriptionNotice")));
+
+    // A new report starts without the line.
+    window.hide();
+    window.show();
+    EXPECT_TRUE(notice->isHidden());
 }
