@@ -50,17 +50,17 @@ const std::vector<TInstalledModule>& InstalledModules()
 {
     using M = TModuleType;
     static const std::vector<TInstalledModule> modules{
-        {M::KMQ16, 0x1409, 0x10, "Kitchen relays"},      {M::KMQ16_20, 0x2501, 0x11, "Garage relays"},
+        {M::KMQ16, 0x1409, 0x10, "Kitchen relays"},      {M::KMQ16_20, 0x2542, 0x11, "Garage relays"},
         {M::KMQ18, 0x1915, 0x12, "Living dimmers"},      {M::KMQ36_20, 0x2538, 0x13, "Hall dimmers"},
         {M::KMQ29, 0x2205, 0x14, "Bedroom blinds"},      {M::KMQ29_20, 0x2516, 0x15, "Office blinds"},
         {M::KMQ22, 0x1409, 0x16, "Entrance buttons"},    {M::KMQ60_20, 0x2603, 0x17, "Meter inputs"},
-        {M::KMKP, 0x2000, 0x18, "Door keypad"},          {M::KMQ38, 0x1640, 0x19, "Living glass panel"},
-        {M::KMQ50, 0x2310, 0x1A, "Hall edge-lit panel"}, {M::KMQ12, 0x1205, 0x1B, "Bathroom sensor"},
-        {M::KMQ14, 0x1002, 0x1C, "Thermostat"},          {M::KMQ41, 0x0815, 0x1D, "Corridor motion"},
+        {M::KMKP, 0x2531, 0x18, "Door keypad"},          {M::KMQ38, 0x1640, 0x19, "Living glass panel"},
+        {M::KMQ50, 0x2320, 0x1A, "Hall edge-lit panel"}, {M::KMQ12, 0x1247, 0x1B, "Bathroom sensor"},
+        {M::KMQ14, 0x1234, 0x1C, "Thermostat"},          {M::KMQ41, 0x2051, 0x1D, "Corridor motion"},
         {M::KMPIR_20, 0x2428, 0x1E, "Garden motion"},    {M::KMQ46, 0x2120, 0x1F, "Analog inputs"},
         {M::kmMETEO, 0x1626, 0x20, "Weather station"},   {M::KMDALI_20, 0x2526, 0x21, "Lighting gateway"},
         {M::KMQ06_20, 0x2614, 0x22, "Led strips"},       {M::KMQ04_20, 0x2448, 0x23, "Power supply"},
-        {M::KMQ47, 0x1000, 0x24, "Door bell"},
+        {M::KMQ47, 0x1817, 0x24, "Door bell"},
     };
     return modules;
 }

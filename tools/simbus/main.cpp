@@ -5,13 +5,17 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "support/Catalogues.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The glass panels' factory pages are drawn with the program's fonts, which need a GUI
+    // application. Nothing is shown, so unless the user chose a platform it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QString error;

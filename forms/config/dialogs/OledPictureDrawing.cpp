@@ -120,7 +120,7 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
 namespace {
 
 // The panels' factory pages show their labels as the editor draws them. Fonts need a GUI
-// application: a console tool (the simulated bus) keeps the label boxes.
+// application: without one a factory page keeps its label boxes.
 QImage DrawFactoryPicture(const TOledPicture& picture)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -1,16 +1,19 @@
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/main/MainFormFixture.h"
+#include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Firmware/History.h"
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/Utils/Text.h"
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
 #include "support/ModalWindows.h"
@@ -30,9 +33,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -49,6 +54,38 @@ namespace {
 class SimulatedBusProgram : public TMainFormFixture
 {
 protected:
+    ~SimulatedBusProgram() override
+    {
+        Program.kill();
+        Program.waitForFinished(10000);
+    }
+
+    // The program started as a user starts it, on a free port, on a machine without a display,
+    // until it has written its project to the file; it runs until the test ends.
+    void StartProgram(const QString& file)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        Program.setProcessEnvironment(environment);
+        Program.start(QStringLiteral(QUORIX_SIMULATED_BUS), {"--port", "0", "--project", file});
+        ASSERT_TRUE(Program.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file) || Program.state() == QProcess::NotRunning; },
+                                    30000));
+        ASSERT_TRUE(QFileInfo::exists(file)) << Program.readAllStandardError().toStdString();
+    }
+
+    // No module is marked in the build column of the main window's tree: each runs a build of its
+    // type that this version knows.
+    static void ExpectEveryBuildKnown(const TProject& project)
+    {
+        TFirmwareHistoryTable histories;
+        LoadHistories(histories);
+        for (const TModule* module : project.Modules())
+            EXPECT_EQ(BuildCellImage(*module, histories, false), -1)
+                << module->FullCaption().toStdString() << " runs build " << FormatHexWord(module->Build()).toStdString();
+    }
+
     // The main window over the project of the server's installation, connected to it, with every
     // module detected by a scan.
     void OpenScanned(QuorixSimulatedBus::TServer& server, std::unique_ptr<TMainForm>& form,
@@ -72,6 +109,8 @@ protected:
             },
             30000));
     }
+
+    QProcess Program;
 };
 
 // The bytes in which the model's image and the simulated module's memory differ, the first few.
@@ -215,21 +254,19 @@ TEST_F(SimulatedBusProgram, AnExistingFileIsNeverOverwritten)
 }
 
 // The program as a user starts it: it writes its project, the main window opens that project,
-// quick-connects to it and a scan detects every module of the simulated installation.
+// quick-connects to it and a scan detects every module of the simulated installation. Every module
+// runs a build this version knows, as the project says and as the module reports to the scan.
 TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryModule)
 {
     const QString file = Path("Simulated.qzp");
-    QProcess program;
-    program.start(QStringLiteral(QUORIX_SIMULATED_BUS), {"--port", "0", "--project", file});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file) || program.state() == QProcess::NotRunning; }, 30000));
-    ASSERT_TRUE(QFileInfo::exists(file)) << program.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartProgram(file));
 
     auto form = MakeForm({"QuorixLink", file});
     EXPECT_EQ(form->Project().Connection().NetworkHost, "127.0.0.1");
     const int modules = form->Project().Modules().Count();
     EXPECT_GT(modules, 15);
     EXPECT_EQ(ModuleRows(*form), modules);
+    ExpectEveryBuildKnown(form->Project());
     form->UpdateActionStates();
     form->Action(TCommandId::actQuickConnect)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 20000));
@@ -242,18 +279,44 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
         return count;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return detected() == modules; }, 60000)) << detected() << " of " << modules;
-    // Every module is one this version supports: Synchronize opens without the out-of-date notice.
-    TFirmwareHistoryTable histories;
-    LoadHistories(histories);
-    for (const TModule* module : form->Project().Modules())
-        EXPECT_TRUE(IsModuleSupported(*module, histories)) << module->FullCaption().toStdString();
+    ExpectEveryBuildKnown(form->Project());
     form->show();
     form->Tree().expandAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormSimulatedBus"));
     form->Project().Close();
-    program.kill();
-    program.waitForFinished(10000);
+}
+
+// The glass panel as the program wrote it, opened offline: its factory pages hold their labels as
+// the picture editor draws them, so the editor opens on them without warning of picture data it
+// does not know.
+TEST_F(SimulatedBusProgram, TheUntouchedGlassPanelOpensItsPictureEditorWithoutAWarning)
+{
+    const QString file = Path("Simulated.qzp");
+    ASSERT_NO_FATAL_FAILURE(StartProgram(file));
+    auto form = MakeForm({"QuorixLink", file});
+    TModule* panel = form->Project().Modules().GetByAddress(0x19);
+    ASSERT_NE(dynamic_cast<TOledGlassPanel*>(panel), nullptr);
+    // As the panel holds it: the editor warns of a picture it cannot draw.
+    ASSERT_TRUE(dynamic_cast<TOledGlassPanel&>(*panel).PagePicture(0).ModuleRead());
+
+    form->SelectModuleNode(panel);
+    QString label;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (dialog.objectName() == "TBitmapEditorDialog") {
+            label = dialog.findChild<QLineEdit*>("txtTopLeft")->text();
+            EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelPictureEditor"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+            return;
+        }
+        EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelWindow"));
+        QTest::mouseClick(dialog.findChild<QToolButton*>("btnEditBitmap"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+    SetDialogAnswerer({});
+    EXPECT_EQ(label, "Chan. 1");
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
 // A newcomer tries the program: the project of the simulated installation opened, connected,
