@@ -65,23 +65,45 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     FTyped += text;
-    // The key is taken when the parts then hold the numbers that it gives put at the cursor; the box
+    const int section = currentSectionIndex();
+    const QString before = lineEdit()->text();
+    // A digit is taken when the parts then hold the numbers that it gives put at the cursor; the box
     // may pad them ("7" shows as 07).
     const QString asTyped = TextWith(*lineEdit(), text);
     {
         const QScopedValueRollback typing(FTypingKey, true);
         QTimeEdit::keyPressEvent(event);
     }
-    if (!IsSeparator(text) && PartNumbers(lineEdit()->text()) != PartNumbers(asTyped))
+    const bool digit = text.at(0).isDigit();
+    const bool movedOn = currentSectionIndex() != section;
+    if (digit ? PartNumbers(lineEdit()->text()) != PartNumbers(asTyped)
+              // Another character than a separator, which the box ignores, changes nothing only where
+              // a separator may stand: "12h30" shows 12:30, "1h45" would show 14:05.
+              : !IsSeparator(text) && (!FAtPartStart || lineEdit()->text() != before))
         FRefused = true;
+    FAutoAdvanced = digit && movedOn;
+    FAtPartStart = movedOn || (FAtPartStart && !digit);
 }
 
 bool TTimeBox::focusNextPrevChild(bool next)
 {
+    if (FTypingKey)
+        return QTimeEdit::focusNextPrevChild(next);
+    // A Tab just after an hour that moved the box on to the minutes by itself moves no further:
+    // "7", Tab, "45" is 07:45.
+    if (next && FAutoAdvanced && !FTyped.isEmpty()) {
+        FAutoAdvanced = false;
+        FTyped += QLatin1Char(':');
+        return true;
+    }
+    FAutoAdvanced = false;
     const int section = currentSectionIndex();
     const bool moved = QTimeEdit::focusNextPrevChild(next);
-    if (next && !FTypingKey && !FTyped.isEmpty() && hasFocus() && currentSectionIndex() != section)
-        FTyped += QLatin1Char(':');
+    if (!FTyped.isEmpty() && hasFocus() && currentSectionIndex() != section) {
+        FAtPartStart = true;
+        if (next)
+            FTyped += QLatin1Char(':');
+    }
     return moved;
 }
 
@@ -107,6 +129,8 @@ void TTimeBox::ForgetTyping()
 {
     FTyped.clear();
     FRefused = false;
+    FAtPartStart = true;
+    FAutoAdvanced = false;
 }
 
 QString TTimeBox::TypedOtherwise()

@@ -182,6 +182,7 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
         {"23:59", QTime(23, 59), ""}, {"7:5", QTime(7, 5), ""},     {"1\t45", QTime(1, 45), ""},
         {"12.30", QTime(12, 30), ""}, {"12,30", QTime(12, 30), ""}, {"745", QTime(7, 45), ""},
         {"7.45", QTime(7, 45), ""},   {"7#45", QTime(7, 45), ""},   {"7", QTime(7, 20), ""},
+        {"7\t45", QTime(7, 45), ""}, {"12\t30", QTime(12, 30), ""}, {"12h30", QTime(12, 30), ""},
         {"24:00", QTime(), "24:00"},  {"12:60", QTime(), "12:60"},  {"1\t60", QTime(), "1:60"},
         {"1h45", QTime(), "1h45"},
     };
