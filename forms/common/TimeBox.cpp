@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTime>
+#include <QList>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -10,16 +12,29 @@ namespace Quorix {
 
 namespace {
 
-// The time that a text typed whole stands for: hours and minutes with a colon ("7:45", "07:45") or
-// the four digits alone ("0745").
-QTime TypedTime(const QString& text)
+// The numbers of the parts of a time text, -1 for a part that is no number ("1h:20" has three parts).
+QList<int> PartNumbers(const QString& text)
 {
-    for (const QString& format : {QStringLiteral("H:m"), QStringLiteral("HHmm")}) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid())
-            return time;
+    static const QRegularExpression separator(QStringLiteral("\\D"));
+    QList<int> numbers;
+    for (const QString& part : text.split(separator)) {
+        bool number = false;
+        const int value = part.toInt(&number);
+        numbers << (number ? value : -1);
     }
-    return QTime();
+    return numbers;
+}
+
+// The text of the line edit once the typed text has replaced its selection or been put at its cursor.
+QString TextWith(const QLineEdit& edit, const QString& typed)
+{
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    return edit.text().replace(start, edit.selectedText().size(), typed);
+}
+
+bool IsSeparator(const QString& typed)
+{
+    return typed == QLatin1String(":") || typed == QLatin1String(".") || typed == QLatin1String(",");
 }
 
 bool EditsOtherwise(const QKeyEvent& event)
@@ -34,19 +49,62 @@ bool EditsOtherwise(const QKeyEvent& event)
 void TTimeBox::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint()) {
-        // A selection over a separator holds more than one part.
-        const QString selected = lineEdit()->selectedText();
-        if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
-            setSelectedSection(sectionAt(0));
-            FTyped = text;
-        } else if (!FTyped.isEmpty()) {
-            FTyped += text;
-        }
-    } else if (EditsOtherwise(*event)) {
-        ForgetTyping();
+    if (text.isEmpty() || !text.at(0).isPrint()) {
+        if (EditsOtherwise(*event))
+            ForgetTyping();
+        QTimeEdit::keyPressEvent(event);
+        return;
     }
-    QTimeEdit::keyPressEvent(event);
+    // A selection over a separator holds more than one part.
+    const QString selected = lineEdit()->selectedText();
+    if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
+        setSelectedSection(sectionAt(0));
+        ForgetTyping();
+    } else if (FTyped.isEmpty()) {
+        QTimeEdit::keyPressEvent(event);
+        return;
+    }
+    FTyped += text;
+    const int section = currentSectionIndex();
+    const QString before = lineEdit()->text();
+    // A digit is taken when the parts then hold the numbers that it gives put at the cursor; the box
+    // may pad them ("7" shows as 07).
+    const QString asTyped = TextWith(*lineEdit(), text);
+    {
+        const QScopedValueRollback typing(FTypingKey, true);
+        QTimeEdit::keyPressEvent(event);
+    }
+    const bool digit = text.at(0).isDigit();
+    const bool movedOn = currentSectionIndex() != section;
+    if (digit ? PartNumbers(lineEdit()->text()) != PartNumbers(asTyped)
+              // Another character than a separator, which the box ignores, changes nothing only where
+              // a separator may stand: "12h30" shows 12:30, "1h45" would show 14:05.
+              : !IsSeparator(text) && (!FAtPartStart || lineEdit()->text() != before))
+        FRefused = true;
+    FAutoAdvanced = digit && movedOn;
+    FAtPartStart = movedOn || (FAtPartStart && !digit);
+}
+
+bool TTimeBox::focusNextPrevChild(bool next)
+{
+    if (FTypingKey)
+        return QTimeEdit::focusNextPrevChild(next);
+    // A Tab just after an hour that moved the box on to the minutes by itself moves no further:
+    // "7", Tab, "45" is 07:45.
+    if (next && FAutoAdvanced && !FTyped.isEmpty()) {
+        FAutoAdvanced = false;
+        FTyped += QLatin1Char(':');
+        return true;
+    }
+    FAutoAdvanced = false;
+    const int section = currentSectionIndex();
+    const bool moved = QTimeEdit::focusNextPrevChild(next);
+    if (!FTyped.isEmpty() && hasFocus() && currentSectionIndex() != section) {
+        FAtPartStart = true;
+        if (next)
+            FTyped += QLatin1Char(':');
+    }
+    return moved;
 }
 
 void TTimeBox::mousePressEvent(QMouseEvent* event)
@@ -67,12 +125,18 @@ void TTimeBox::stepBy(int steps)
     QTimeEdit::stepBy(steps);
 }
 
+void TTimeBox::ForgetTyping()
+{
+    FTyped.clear();
+    FRefused = false;
+    FAtPartStart = true;
+    FAutoAdvanced = false;
+}
+
 QString TTimeBox::TypedOtherwise()
 {
-    if (FTyped.isEmpty())
-        return QString();
     interpretText();
-    return TypedTime(FTyped) == time() ? QString() : FTyped;
+    return FRefused ? FTyped : QString();
 }
 
 } // namespace Quorix

@@ -52,6 +52,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <string_view>
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -157,8 +159,9 @@ TEST_F(ToolWindowsTest, DateAndTimeAreSentByKeyboardAlone)
     EXPECT_EQ(QDate(date.Data(3) << 8 | date.Data(4), date.Data(2), date.Data(1)), week);
 }
 
-// A time typed over the whole box, selected by the keyboard or the mouse, is sent as typed; one that
-// is no time of day is refused with a word and nothing is sent.
+// A time typed over the whole box, selected by the keyboard or the mouse, is sent as the box shows
+// it, whether the user moves on to the minutes with a colon, another separator, Tab or not at all.
+// Typing the box cannot show is refused with a word quoting it, and nothing is sent.
 TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
 {
     QStringList messages;
@@ -168,17 +171,25 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
     });
     const auto answerer = qScopeGuard([] { SetMessageBoxAnswerer({}); });
     ASSERT_TRUE(Bus.Connect(0));
+    // In Keys a tab stands for the Tab key and "#" for the keypad's decimal key.
     const struct
     {
-        const char* Typed;
-        QTime Sent; // none: refused
+        const char* Keys;
+        QTime Sent;         // none: refused
+        const char* Quoted; // in the refusal
     } cases[] = {
-        {"07:45", QTime(7, 45)}, {"7:45", QTime(7, 45)}, {"0745", QTime(7, 45)}, {"23:59", QTime(23, 59)},
-        {"7:5", QTime(7, 5)},    {"24:00", QTime()},     {"12:60", QTime()},     {"7", QTime()},
+        {"07:45", QTime(7, 45), ""},  {"7:45", QTime(7, 45), ""},   {"0745", QTime(7, 45), ""},
+        {"23:59", QTime(23, 59), ""}, {"7:5", QTime(7, 5), ""},     {"1\t45", QTime(1, 45), ""},
+        {"12.30", QTime(12, 30), ""}, {"12,30", QTime(12, 30), ""}, {"745", QTime(7, 45), ""},
+        {"7.45", QTime(7, 45), ""},   {"7#45", QTime(7, 45), ""},   {"7", QTime(7, 20), ""},
+        {"7\t45", QTime(7, 45), ""}, {"12\t30", QTime(12, 30), ""}, {"12h30", QTime(12, 30), ""},
+        {"24:00", QTime(), "24:00"},  {"12:60", QTime(), "12:60"},  {"1\t60", QTime(), "1:60"},
+        {"1h45", QTime(), "1h45"},
     };
     for (const auto& c : cases)
         for (const bool byMouse : {false, true}) {
-            SCOPED_TRACE(std::string(c.Typed) + (byMouse ? " selected by the mouse" : " selected by Ctrl+A"));
+            SCOPED_TRACE(QString(c.Keys).replace('\t', "<Tab>").toStdString()
+                         + (byMouse ? " selected by the mouse" : " selected by Ctrl+A"));
             Bus.Simulated.ClearRequests();
             messages.clear();
             TDateTimeDialog dialog(nullptr, Bus.Installation, false);
@@ -191,17 +202,25 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
             if (byMouse)
                 time->findChild<QLineEdit*>()->selectAll();
             else
-                QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(time, c.Typed);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            for (const char key : std::string_view(c.Keys)) {
+                if (key == '\t')
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                else if (key == '#')
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), key);
+            }
             dialog.findChild<QPushButton*>("btnOk")->click();
             if (c.Sent.isValid()) {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
                 EXPECT_EQ(dialog.result(), QDialog::Accepted);
+                EXPECT_EQ(time->text(), c.Sent.toString("HH:mm"));
                 ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::RealtimeClockStatus).empty(); }, 10000));
                 const TPacket clock = Sent(0, Cmd::RealtimeClockStatus)[0];
                 EXPECT_EQ(QTime(clock.Data(2), clock.Data(3)).toString("HH:mm"), c.Sent.toString("HH:mm"));
             } else {
-                EXPECT_EQ(messages, QStringList{QString(c.Typed)
+                EXPECT_EQ(messages, QStringList{QString(c.Quoted)
                                                 + " is not a time of day. Type the hours and the minutes, 07:45 for "
                                                   "example."});
                 EXPECT_TRUE(dialog.isVisible());
