@@ -6,6 +6,7 @@
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/LcdIconDialog.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
+#include "forms/config/framework/PanelPicture.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/RLEncoder.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -80,7 +80,7 @@ TEdgeLitBitmapEditorDialog::TEdgeLitBitmapEditorDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FFontSize(new QSpinBox),
       FBold(new QCheckBox(Tr("EdgeLitBitmapEditorDialog", "Use bold text"))),
-      FCanvas(new QLabel),
+      FCanvas(new TPanelPictureView(EdgeLitCanvasZoom)),
       FModule(new QWidget),
       FEdgeLayout(new QGridLayout(FModule)),
       FGlassButtons(new QWidget(FCanvas)),
@@ -264,7 +264,7 @@ int TEdgeLitBitmapEditorDialog::ShowModal()
 void TEdgeLitBitmapEditorDialog::Redraw()
 {
     FPicture.Bitmap() = DrawEdgeLitPicture(FPicture);
-    FCanvas->setPixmap(QPixmap::fromImage(FPicture.Bitmap().scaled(FCanvas->size())));
+    FCanvas->SetPicture(FPicture.Bitmap());
 }
 
 void TEdgeLitBitmapEditorDialog::ChangeIcon(int line, int position)
@@ -284,13 +284,12 @@ void TEdgeLitBitmapEditorDialog::ShowIconButton(int line, int position)
     const QImage& icon = (FPicture.Lines(line).*EdgeLitSlots[position].Icon)();
     QToolButton* button = FIconButtons[std::size_t(line)][std::size_t(position)];
     // White on black, as the display shows it.
-    QPixmap shown(button->iconSize());
-    shown.fill(Qt::black);
+    QImage shown = CreatePictureCanvas(button->iconSize().width(), button->iconSize().height());
     {
         QPainter painter(&shown);
         painter.drawImage(QPoint((shown.width() - icon.width()) / 2, (shown.height() - icon.height()) / 2), icon);
     }
-    button->setIcon(icon.isNull() ? QIcon() : QIcon(shown));
+    button->setIcon(icon.isNull() ? QIcon() : PanelPictureIcon(shown, 1));
     button->setText(icon.isNull() ? QStringLiteral("…") : QString());
 }
 

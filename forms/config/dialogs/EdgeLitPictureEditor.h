@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace Quorix {
 
+class TPanelPictureView;
+
 // "OLED Image editor": composes the 128 x 128 picture of one display page of an edge-lit OLED panel
 // from nine lines, each with a left, middle and right text or small icon, a font size and bold text.
 class TEdgeLitBitmapEditorDialog : public QDialog
@@ -56,7 +58,7 @@ private:
     std::array<QLabel*, 4> FButtonLabels{};
     QSpinBox* FFontSize;
     QCheckBox* FBold;
-    QLabel* FCanvas;
+    TPanelPictureView* FCanvas;
     QWidget* FModule;
     QGridLayout* FEdgeLayout;    // the buttons beside the display's edges
     QWidget* FGlassButtons;      // over the display, for the glass panel

@@ -5,6 +5,7 @@
 #include "forms/common/DialogButtons.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
+#include "forms/config/framework/PanelPicture.h"
 
 #include "Quorix/Translate.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,7 +29,7 @@ const char* const IconListFile = "guide_kmq38_01_lcd_icons.html";
 
 TLcdIconDialog::TLcdIconDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      FIconImage(new QLabel)
+      FIconImage(new TPanelPictureView(IconZoom))
 {
     setObjectName(QStringLiteral("TLcdIconDialog"));
     setWindowTitle(Tr("LcdIconDialog", "LCD Icon"));
@@ -37,8 +37,7 @@ TLcdIconDialog::TLcdIconDialog(QWidget* owner)
     const int side = LcdIconMaxSide * IconZoom + 4;
     FIconImage->setObjectName(QStringLiteral("imgIcon"));
     FIconImage->setFixedSize(side, side);
-    FIconImage->setAlignment(Qt::AlignCenter);
-    FIconImage->setStyleSheet(QStringLiteral("QLabel { background: black; border: 1px solid gray; }"));
+    FIconImage->setStyleSheet(QStringLiteral("background: black; border: 1px solid gray;"));
 
     auto* load = new QPushButton(Tr("LcdIconDialog", "&Load..."));
     load->setObjectName(QStringLiteral("btnLoad"));
@@ -67,7 +66,6 @@ TLcdIconDialog::TLcdIconDialog(QWidget* owner)
     layout->addLayout(top);
     layout->addLayout(CreateOkCancelRow(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    ShowIcon();
 }
 
 QString TLcdIconDialog::IconFolder()
@@ -78,16 +76,7 @@ QString TLcdIconDialog::IconFolder()
 void TLcdIconDialog::SetIcon(const QImage& icon)
 {
     FIcon = icon;
-    ShowIcon();
-}
-
-void TLcdIconDialog::ShowIcon()
-{
-    if (FIcon.isNull()) {
-        FIconImage->setPixmap(QPixmap());
-        return;
-    }
-    FIconImage->setPixmap(QPixmap::fromImage(FIcon.scaled(FIcon.size() * IconZoom)));
+    FIconImage->SetPicture(FIcon);
 }
 
 void TLcdIconDialog::LoadClick()

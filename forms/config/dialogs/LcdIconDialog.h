@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QImage>
 
-class QLabel;
-
 namespace Quorix {
+
+class TPanelPictureView;
 
 // "LCD Icon": picks the small bitmap that a picture editor draws in a corner of a display page,
 // from the "LCD Icons" folder beside the program.
@@ -24,10 +24,9 @@ public:
 private:
     void LoadClick();
     void ViewListClick();
-    void ShowIcon();
 
     QImage FIcon;
-    QLabel* FIconImage;
+    TPanelPictureView* FIconImage;
 };
 
 } // namespace Quorix

@@ -5,6 +5,7 @@
 #include "forms/common/DialogButtons.h"
 #include "forms/config/dialogs/LcdIconDialog.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
+#include "forms/config/framework/PanelPicture.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,7 +81,7 @@ TBitmapEditorDialog::TBitmapEditorDialog(QWidget* owner)
       FBold(CreateEditorCheck("chkBold", Tr("BitmapEditorDialog", "Use bold text"))),
       FHorizontalDivider(CreateEditorCheck("chkHorizontalDivider", Tr("BitmapEditorDialog", "Horizontal divider"))),
       FVerticalDivider(CreateEditorCheck("chkVerticalDivider", Tr("BitmapEditorDialog", "Vertical divider"))),
-      FCanvas(new QLabel)
+      FCanvas(new TPanelPictureView(CanvasZoom))
 {
     setObjectName(QStringLiteral("TBitmapEditorDialog"));
     setWindowTitle(Tr("BitmapEditorDialog", "OLED image editor"));
@@ -206,7 +206,7 @@ void TBitmapEditorDialog::Redraw()
     FPicture.SetHorizontalDivider(FHorizontalDivider->isChecked());
     FPicture.SetVerticalDivider(FVerticalDivider->isChecked());
     FPicture.Bitmap() = DrawOledPicture(FPicture);
-    FCanvas->setPixmap(QPixmap::fromImage(FPicture.Bitmap().scaled(FCanvas->size())));
+    FCanvas->SetPicture(FPicture.Bitmap());
 }
 
 void TBitmapEditorDialog::ChangeIcon(TImagePosition position)
@@ -224,7 +224,7 @@ void TBitmapEditorDialog::ShowIconButton(TImagePosition position)
 {
     const QImage& icon = FPicture.GetLcdIcon(position);
     QToolButton* button = FIconButtons[std::size_t(position)];
-    button->setIcon(icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon.scaled(icon.size() * 2))));
+    button->setIcon(icon.isNull() ? QIcon() : PanelPictureIcon(icon, 2));
     button->setText(icon.isNull() ? QStringLiteral("…") : QString());
 }
 

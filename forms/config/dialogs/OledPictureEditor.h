@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace Quorix {
 
+class TPanelPictureView;
+
 // "OLED image editor": composes the 128 x 32 picture of one display page of an OLED glass panel
 // from nine texts, four corner icons, bold text and two divider lines.
 class TBitmapEditorDialog : public QDialog
@@ -44,7 +46,7 @@ private:
     QCheckBox* FBold;
     QCheckBox* FHorizontalDivider;
     QCheckBox* FVerticalDivider;
-    QLabel* FCanvas;
+    TPanelPictureView* FCanvas;
     bool FCloseFlag = false;
 };
 

@@ -4,6 +4,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/config/framework/PanelPicture.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
 #include "forms/config/framework/ChannelLists.h"
@@ -90,7 +91,7 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
       FPrevious(CreateNamedAction(this, EdgeLitOledPagesText("&Previous"), "actPreviousPage")),
       FNext(CreateNamedAction(this, EdgeLitOledPagesText("&Next"), "actNextPage")),
       FPageCounter(Named(new QLabel, "lblPageCounter")), FModulePicture(new TCaptionedPicture),
-      FPreview(Named(new QLabel, "imgPreview")), FButtonsHost(CreateRowsHost()),
+      FPreview(Named(new TPanelPictureView(EdgeLitOledPreviewZoom), "imgPreview")), FButtonsHost(CreateRowsHost()),
       FLongPressedHost(CreateRowsHost()),
       FVisible(Named(new QCheckBox(EdgeLitOledPagesText("Page is visible")), "chkPageVisible")),
       FShowMemo(Named(new QCheckBox(EdgeLitOledPagesText("Show memo text")), "chkShowMemo")),
@@ -101,7 +102,6 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
         FBacklightTab = CreateBacklightTab();
     setObjectName(QStringLiteral("TEdgeLitOledPagesFrame"));
     FPreview->setFixedSize(OledPictureSize * EdgeLitOledPreviewZoom + 8, OledPictureSize * EdgeLitOledPreviewZoom + 8);
-    FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setStyleSheet(QStringLiteral("background: #202428; border-radius: 4px;"));
 
     auto* navigation = new QHBoxLayout;
@@ -288,7 +288,7 @@ void TEdgeLitOledPagesFrame::ChangePage(int page)
 
 void TEdgeLitOledPagesFrame::ShowPreview()
 {
-    ShowPagePreview(*FPreview, Panel().Page(FPage).Picture().Bitmap(), EdgeLitOledPreviewZoom);
+    FPreview->SetPicture(Panel().Page(FPage).Picture().Bitmap());
 }
 
 void TEdgeLitOledPagesFrame::Load()

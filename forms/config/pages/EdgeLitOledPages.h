@@ -27,6 +27,7 @@ class TCaptionedPicture;
 class TChannel;
 class TEdgeLitOled;
 class TEdgeLitOledPicture;
+class TPanelPictureView;
 
 // An opened bitmap file for an edge-lit page picture, or why it cannot be used: refused when it
 // cannot be read or is not 128 x 128; Warning when it is not one bit per pixel.
@@ -101,7 +102,7 @@ private:
     QLabel* FPageCounter;
     // The module with the captions of the page's buttons.
     TCaptionedPicture* FModulePicture;
-    QLabel* FPreview;
+    TPanelPictureView* FPreview;
     QWidget* FButtonsHost;
     // Where BindFields puts the long-pressed time.
     QWidget* FLongPressedHost;

@@ -3,6 +3,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
+#include "forms/config/framework/PanelPicture.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
@@ -80,7 +81,7 @@ QToolButton* OledPictureButton(const char* command, const QString& hint, const c
 TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     : FTabs(new QTabWidget), FPageCounter(new QLabel), FIlluminationCounter(new QLabel),
       FButtonsHost(CreateRowsHost()), FVisible(OledCheck(OledText("Page is visible"), "chkPageVisible")),
-      FPreview(new QLabel),
+      FPreview(new TPanelPictureView(OledPreviewZoom)),
       FGeneralRows(new QVBoxLayout), FPrevious(CreateNamedAction(this, OledText("&Previous"), "actPreviousPage")),
       FNext(CreateNamedAction(this, OledText("&Next"), "actNextPage")), FLongPressedHost(CreateRowsHost()),
       FPreferencesHost(CreateRowsHost()), FNavigationHost(CreateRowsHost()),
@@ -99,7 +100,6 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FPageCounter->setObjectName(QStringLiteral("lblPageCounter"));
     FPreview->setObjectName(QStringLiteral("imgPreview"));
     FPreview->setFixedSize(OledPageWidth * OledPreviewZoom + 8, OledPageHeight * OledPreviewZoom + 8);
-    FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setStyleSheet(QStringLiteral("background: #202428; border-radius: 4px;"));
     auto* open = OledPictureButton("open-project", OledText("Load a bitmap from file"), "btnBrowseBitmap");
     auto* save = OledPictureButton("save-project", OledText("Save bitmap to file"), "btnSaveBitmap");
@@ -319,7 +319,7 @@ void TOledTouchPanelFrame::ChangePage(int page)
 
 void TOledTouchPanelFrame::ShowPreview()
 {
-    ShowPagePreview(*FPreview, FPanel->PagePicture(FPage).Bitmap(), OledPreviewZoom);
+    FPreview->SetPicture(FPanel->PagePicture(FPage).Bitmap());
 }
 
 void TOledTouchPanelFrame::Load()

@@ -27,6 +27,7 @@ namespace Quorix {
 class TChannel;
 class TOledGlassPanel;
 class TOledGlassPanel_V2;
+class TPanelPictureView;
 
 // The "Touch Panel" tab of the OLED glass panel windows: the eight display pages one at a time
 // (picture, button names and response times, visibility, backlights), the illumination, the
@@ -90,7 +91,7 @@ protected:
     std::vector<TFieldRow*> FPageRows;
     std::array<QCheckBox*, ButtonsPerPage> FBacklights{};
     QCheckBox* FVisible;
-    QLabel* FPreview;
+    TPanelPictureView* FPreview;
     QVBoxLayout* FGeneralRows;
     QAction* FPrevious;
     QAction* FNext;

@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QImage>
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -79,14 +78,6 @@ TButtonRow AddPageButton(TPageRows& rows, TFieldBinder& binder, int number, cons
                                     [button](bool on) { dynamic_cast<IButtonBacklight&>(button()).SetBacklight(on ? 1 : 0); })
                                 .AtOnce());
     return row;
-}
-
-void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom)
-{
-    if (bitmap.isNull())
-        preview.clear();
-    else
-        preview.setPixmap(QPixmap::fromImage(bitmap.scaled(bitmap.size() * zoom)));
 }
 
 bool PagePairAssigned(TModule& module, int page)

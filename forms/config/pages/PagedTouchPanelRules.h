@@ -10,7 +10,6 @@
 class QCheckBox;
 class QComboBox;
 class QImage;
-class QLabel;
 class QWidget;
 
 namespace Quorix {
@@ -35,8 +34,6 @@ QWidget* CreateRowsHost();
 TButtonRow AddPageButton(TPageRows& rows, TFieldBinder& binder, int number, const QString& label,
                          std::function<TChannel&()> button, TButtonRowOptions options, QCheckBox* backlight,
                          std::vector<TFieldRow*>& pageRows);
-// The page picture, enlarged by zoom, in the preview; a null picture clears it.
-void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom);
 
 // Pages 2k-1 and 2k share bus address slot k-1; 255 is unassigned.
 bool PagePairAssigned(TModule& module, int page);

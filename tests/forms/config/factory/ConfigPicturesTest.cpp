@@ -8,6 +8,7 @@
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/PanelPicture.h"
 
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
@@ -325,11 +326,11 @@ TEST_F(ConfigPicturesTest, OledPanelChannelPicturesLightTheCornerOfTheirLabelOnT
         }
         auto window = OpenWithPictures(panel);
         auto& list = Find<QTreeWidget>(Find(*window, "TLedFeedbackFrame"), "VT");
-        auto& preview = Find<QLabel>(*window, "imgPreview");
+        auto& preview = Find<TPanelPictureView>(*window, "imgPreview");
         const QColor litButton(0x1f, 0x6f, 0xe0);
         for (int page = 0; page < pagesLooked; ++page) {
             SCOPED_TRACE(testing::Message() << "button " << button(page));
-            const std::pair<int, int> shown = LitCorner(preview.pixmap().toImage(), [](const QColor& p) {
+            const std::pair<int, int> shown = LitCorner(preview.Picture(), [](const QColor& p) {
                 return p.lightness() > 128;
             });
             EXPECT_NE(shown.first, 0);

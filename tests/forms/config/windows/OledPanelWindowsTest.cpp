@@ -7,6 +7,7 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/factory/WindowFactory.h"
+#include "forms/config/framework/PanelPicture.h"
 #include "forms/config/pages/OledTouchPanelPages.h"
 #include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/windows/OledPanelWindows.h"
@@ -433,19 +434,17 @@ TEST_F(OledPanelWindowsTest, AfterAScanThePreviewShowsThePagesWithTheirLabels)
 
     std::vector<QImage> shown;
     SetDialogAnswerer([&](QDialog& dialog) {
-        const auto& preview = Find<QLabel>(dialog, "imgPreview");
-        shown.push_back(preview.pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        const auto& preview = Find<TPanelPictureView>(dialog, "imgPreview");
+        shown.push_back(preview.Picture().convertToFormat(QImage::Format_RGB32));
         EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("TConfigFormOLED_V2_PreviewAfterScan")));
         Click(dialog, "btnNextPage");
-        shown.push_back(preview.pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        shown.push_back(preview.Picture().convertToFormat(QImage::Format_RGB32));
         dialog.reject();
     });
     ShowConfigurationForm(nullptr, *scanned, Settings);
     ASSERT_EQ(shown.size(), 2u);
-    for (std::size_t page = 0; page < 2; ++page) {
-        const QImage& picture = expected[page];
-        EXPECT_EQ(shown[page], picture.scaled(picture.size() * 2).convertToFormat(QImage::Format_RGB32)) << page;
-    }
+    for (std::size_t page = 0; page < 2; ++page)
+        EXPECT_EQ(shown[page], expected[page].convertToFormat(QImage::Format_RGB32)) << page;
 }
 
 TEST_F(OledPanelWindowsTest, AScreensaverPageThatGoesAwayFallsBackToTheCurrentPageWithAWord)
