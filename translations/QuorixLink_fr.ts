@@ -17153,7 +17153,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
     <message>
         <location filename="../app/QxConfig/ApplicationSettings.cpp" line="175"/>
         <source>The value of %s in %s does not read as it was typed: in that file a &quot;;&quot; begins a comment, and quotes, backslashes and blanks beside a comma have meanings of their own. QuorixLink did not take it and wrote it there again so that it reads as typed: check it; it is taken from the next start.</source>
-        <translation>La valeur de %s dans %s ne se lit pas telle qu&apos;elle a été saisie&#xa0;: dans ce fichier, un «&#xa0;;&#xa0;» commence un commentaire, et les guillemets, les barres obliques inverses et les espaces à côté d&apos;une virgule ont un sens propre. QuorixLink ne l&apos;a pas reprise et l&apos;a réécrite de sorte qu&apos;elle se lise telle que saisie&#xa0;: vérifiez-la dans ce fichier&#xa0;; elle sera reprise au prochain démarrage.</translation>
+        <translation>La valeur de %s dans %s ne se lit pas telle qu&apos;elle a été saisie&#xa0;: dans ce fichier, un «&#xa0;;&#xa0;» commence un commentaire, et les guillemets, les barres obliques inverses et les espaces à côté d&apos;une virgule ont un sens propre. QuorixLink n&apos;a pas repris la valeur et l&apos;a réécrite de sorte qu&apos;elle se lise telle que saisie&#xa0;: vérifiez-la dans ce fichier&#xa0;; elle sera reprise au prochain démarrage.</translation>
     </message>
 </context>
 <context>

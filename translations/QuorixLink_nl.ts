@@ -17153,7 +17153,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
     <message>
         <location filename="../app/QxConfig/ApplicationSettings.cpp" line="175"/>
         <source>The value of %s in %s does not read as it was typed: in that file a &quot;;&quot; begins a comment, and quotes, backslashes and blanks beside a comma have meanings of their own. QuorixLink did not take it and wrote it there again so that it reads as typed: check it; it is taken from the next start.</source>
-        <translation>De waarde van %s in %s wordt niet gelezen zoals ze getypt is: in dat bestand begint een &quot;;&quot; commentaar, en aanhalingstekens, backslashes en spaties naast een komma hebben er een eigen betekenis. QuorixLink heeft ze niet overgenomen en heeft ze zo teruggeschreven dat ze gelezen wordt zoals getypt: controleer ze daar; ze wordt overgenomen vanaf de volgende start.</translation>
+        <translation>De waarde van %s in %s wordt niet gelezen zoals ze getypt is: in dat bestand begint een &quot;;&quot; commentaar, en aanhalingstekens, backslashes en spaties naast een komma hebben er een eigen betekenis. QuorixLink heeft de waarde niet overgenomen en daar zo teruggeschreven dat ze gelezen wordt zoals getypt: controleer de waarde; vanaf de volgende start wordt ze overgenomen.</translation>
     </message>
 </context>
 <context>

@@ -216,10 +216,11 @@ private:
     // store and leaves the file.
     void MoveClearCrashReportKey();
     // The keys of [General] that the user types read whole: a value with a bare comma, which Qt
-    // reads as a list, is written back as the one text it is. A value that Qt does not read as typed
-    // (cut at a ";", its quotes or backslashes taken as marks) is not taken in this run and is
-    // reported once; it is written back as it stands, so that Qt's next write of the file does not
-    // cut it.
+    // reads as a list, is written back as the one text it is. A value followed by a comment (a ";"
+    // after a blank or a tab) is the value before it, and its line stays as it is. A value that Qt
+    // does not read as typed (cut at a ";" right after a character, its quotes or backslashes taken
+    // as marks) is not taken in this run and is reported once; it is written back as it stands, so
+    // that Qt's next write of the file does not cut it.
     void TakeTypedTexts();
     // True when the file was damaged and has been set aside.
     bool SetAsideWhenDamaged(const QString& fileName);

@@ -51,6 +51,24 @@ QString QtIniForm(const QString& text)
     return GeneralIniValues(fileName).value(QStringLiteral("Text"));
 }
 
+// The value up to its comment: a ";" after a blank or a tab, outside double quotes. As Qt does, a
+// backslash hides the character after it.
+QString WithoutComment(const QString& value)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(';') && !quoted && i > 0
+                 && (value.at(i - 1) == QLatin1Char(' ') || value.at(i - 1) == QLatin1Char('\t')))
+            return value.left(i);
+    }
+    return value;
+}
+
 } // namespace
 
 QHash<QString, QString> GeneralIniValues(const QString& fileName)
@@ -69,7 +87,7 @@ QHash<QString, QString> GeneralIniValues(const QString& fileName)
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (general && equals > 0 && !line.startsWith(QLatin1Char(';')))
-            values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+            values.insert(line.left(equals).trimmed(), WithoutComment(line.mid(equals + 1)).trimmed());
     }
     return values;
 }

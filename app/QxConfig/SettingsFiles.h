@@ -12,7 +12,9 @@ namespace Quorix {
 bool IsDamagedIniFile(const QString& fileName);
 
 // The values of section [General] of the ini file as they stand in it, by key: what follows the
-// first "=" of the key's line, without the blanks around it. Other lines are left out; an absent or
+// first "=" of the key's line up to a comment, without the blanks around it. A comment begins at a
+// ";" after a blank or a tab outside double quotes; a ";" right after another character is kept in
+// the value, which Qt then does not read as typed. Other lines are left out; an absent or
 // unreadable file has none.
 QHash<QString, QString> GeneralIniValues(const QString& fileName);
 

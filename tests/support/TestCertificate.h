@@ -20,4 +20,24 @@ struct TTestCertificate
     QSslConfiguration ServerConfiguration() const;
 };
 
+// While it lives, the TLS clients of the process trust the certificate as they trust the system's
+// certificate authorities.
+class TTrustedCertificate
+{
+public:
+    explicit TTrustedCertificate(const QSslCertificate& certificate)
+        : FSystem(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = FSystem;
+        trusting.addCaCertificates({certificate});
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TTrustedCertificate() { QSslConfiguration::setDefaultConfiguration(FSystem); }
+    TTrustedCertificate(const TTrustedCertificate&) = delete;
+    TTrustedCertificate& operator=(const TTrustedCertificate&) = delete;
+
+private:
+    QSslConfiguration FSystem;
+};
+
 } // namespace QuorixTest

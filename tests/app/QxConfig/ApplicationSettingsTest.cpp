@@ -188,9 +188,9 @@ TEST_F(ApplicationSettings, DamagedNumbersReadAsTheDefaultWithOneLogLine)
 
 // The addresses that have no field are typed into the settings file, an ini file: a comma there
 // makes a list, which read as an empty address, and a ";" begins a comment. They read whole, also
-// after the program wrote the file again; one that the file does not hold as typed is not used in
-// this run, is reported once and reads as typed from the next start. What the program writes itself
-// reads as written.
+// after the program wrote the file again, and without a comment after them; one that the file does
+// not hold as typed is not used in this run, is reported once and reads as typed from the next
+// start. What the program writes itself reads as written.
 TEST_F(ApplicationSettings, AddressesTypedIntoTheFileReadWhole)
 {
     {
@@ -198,12 +198,18 @@ TEST_F(ApplicationSettings, AddressesTypedIntoTheFileReadWhole)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[General]\n"
                    "VersionCheckEndpoint1=https://127.0.0.1/v,1/version.txt\n"
-                   "DownloadPage=https://127.0.0.1/d;x\n"
+                   "VersionCheckEndpoint2=\"https://127.0.0.1/v;2\" ; the second\n"
+                   "VersionCheckEndpoint3=https://127.0.0.1/v,3\t; a list\n"
+                   "ManualsIndexUrl=https://127.0.0.1/m.xml ; where the manuals are listed\n"
+                   "DownloadPage=https://127.0.0.1/d;x ; where the installers download\n"
                    "ActionGuideLocation=\"https://127.0.0.1/g;x/\"\n"
                    "CrashReportEndpoint=https://127.0.0.1/r\n");
     }
+    const QStringList commented = {"https://127.0.0.1/v;2", "https://127.0.0.1/v,3"};
     auto settings = MakeSettings();
     EXPECT_EQ(settings->VersionCheckEndpoint(0), "https://127.0.0.1/v,1/version.txt");
+    EXPECT_EQ(settings->VersionCheckEndpoints().mid(1), commented);
+    EXPECT_EQ(settings->ManualsIndexUrl(), "https://127.0.0.1/m.xml");
     EXPECT_EQ(settings->DownloadPage(), "");
     EXPECT_EQ(settings->ActionGuideLocation(), "https://127.0.0.1/g;x/");
     EXPECT_EQ(settings->CrashReportEndpoint(), "https://127.0.0.1/r");
@@ -216,6 +222,8 @@ TEST_F(ApplicationSettings, AddressesTypedIntoTheFileReadWhole)
     settings = MakeSettings();
     EXPECT_TRUE(settings->TakeProblems().isEmpty());
     EXPECT_EQ(settings->VersionCheckEndpoint(0), "https://127.0.0.1/v,1/version.txt");
+    EXPECT_EQ(settings->VersionCheckEndpoints().mid(1), commented);
+    EXPECT_EQ(settings->ManualsIndexUrl(), "https://127.0.0.1/m.xml");
     EXPECT_EQ(settings->DownloadPage(), "https://127.0.0.1/d;x");
     EXPECT_EQ(settings->ActionGuideLocation(), "https://127.0.0.1/g;x/");
     EXPECT_EQ(settings->CrashReportEndpoint(), "@https://127.0.0.1/r \"a\\b\";c,d\te") << "as the program wrote it";

@@ -60,9 +60,9 @@ TEST_F(CrashReportSettings, ADamagedKeyStoreNamesTheKey)
 }
 
 // The settings file is an ini file: a bare comma makes a list there, which read as an empty key, and
-// a ";" begins a comment, which cut the key short. A key with a comma is moved whole; one that the
-// file does not hold as typed stays out of the store, is reported once and is written back so that
-// it reads as typed, to be moved at the next start.
+// a ";" begins a comment, which cut the key short. A key with a comma is moved whole, one followed
+// by a comment without it; one that the file does not hold as typed stays out of the store, is
+// reported once and is written back so that it reads as typed, to be moved at the next start.
 TEST_F(CrashReportSettings, AKeyTypedIntoTheSettingsFileIsMovedWholeOrNotAtAll)
 {
     const struct
@@ -74,6 +74,8 @@ TEST_F(CrashReportSettings, AKeyTypedIntoTheSettingsFileIsMovedWholeOrNotAtAll)
         {"CrashReportKey=abc,123", "abc,123", "abc,123"},
         {"CrashReportKey = \"abc;123\"", "abc;123", "abc;123"},
         {"CrashReportKey=\"a\\\"b\\\\c\"", "a\"b\\c", "a\"b\\c"},
+        {"CrashReportKey=abc123 ; the service's key", "abc123", "abc123"},
+        {"CrashReportKey = \"abc ;123\"\t; the service's key", "abc ;123", "abc ;123"},
         {"CrashReportKey=abc;123", nullptr, "abc;123"},
         {"CrashReportKey=abc, 123", nullptr, "abc, 123"},
         {"CrashReportKey=ab\\c", nullptr, "ab\\c"},

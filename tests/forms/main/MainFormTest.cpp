@@ -66,7 +66,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
-#include <QSslConfiguration>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -467,12 +466,7 @@ TEST_F(MainFormTest, DownloadOpensTheDownloadPageOfTheSettings)
 {
     const TTestCertificate certificate = TTestCertificate::Make();
     THttpsVersionPeer published(certificate, "200 OK", "999.0.0.0");
-    // The check trusts the loopback server as it trusts the system's certificate authorities.
-    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = system;
-    trusting.addCaCertificates({certificate.Certificate});
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(system); });
+    const TTrustedCertificate trusted(certificate.Certificate);
     Settings.SetVersionCheckEndpoint(0, published.Url());
     auto form = MakeForm();
     form->show();

@@ -3,7 +3,7 @@
 #include "forms/main/ProgramMain.h"
 #include "forms/packetlog/LoggingForm.h"
 
-#include "app/QxProj/ProjectFixture.h"
+#include "forms/main/MainFormFixture.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -12,6 +12,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 #include "Quorix/Translate.h"
+#include "support/HttpsVersionPeer.h"
 #include "support/LogCapture.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Screenshots.h"
@@ -20,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +65,12 @@ protected:
         return start;
     }
     QString SettingsFile(const QString& settingsFolder) const { return Path(settingsFolder + QStringLiteral("/user.ini")); }
+    // The settings file as it stands; empty when there is none.
+    QByteArray StoredSettings(const QString& settingsFolder) const
+    {
+        QFile file(SettingsFile(settingsFolder));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QString LanguageFile(const QString& settingsFolder) const
     {
         return Path(settingsFolder + QStringLiteral("/settings.ini"));
@@ -266,10 +275,7 @@ TEST_F(ProgramStartTest, SettingsThatCannotBeWrittenAreToldOnceAndTheProgramGoes
                 earlier.SetLanguage(TProgramLanguage::langEnglish);
                 earlier.SetHistory(0, project);
             }
-            const QByteArray stored = [&] {
-                QFile file(SettingsFile(folder));
-                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            }();
+            const QByteArray stored = StoredSettings(folder);
             Messages.clear();
             QuestionAnswer = write.Answer;
             std::optional<TUnwritableFolder> store;
@@ -300,6 +306,46 @@ TEST_F(ProgramStartTest, SettingsThatCannotBeWrittenAreToldOnceAndTheProgramGoes
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), stored) << "the stored settings as they were";
         }
+    }
+}
+
+// A value typed into the settings file with a comment after it, as ini files are written by hand,
+// was refused with a notice and written back in quotes, comment and all, to be taken so from the
+// next start on. The runs end before the main window closes: closing writes the settings, and Qt
+// writes the whole file anew without its comments.
+TEST_F(ProgramStartTest, AValueTypedWithACommentAfterItIsTakenAtEveryStart)
+{
+    const TTestCertificate certificate = TTestCertificate::Make();
+    THttpsVersionPeer published(certificate, "200 OK", "999.0.0.0");
+    const TTrustedCertificate trusted(certificate.Certificate);
+    TUrlCatcher urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "Open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    const QString folder = QStringLiteral("commented");
+    QDir().mkpath(Path(folder));
+    {
+        // An earlier run left its settings; then the user typed the addresses into the file.
+        TApplicationSettings earlier({SettingsFile(folder), LanguageFile(folder), Path(folder + "/credentials")});
+        earlier.SetLanguage(TProgramLanguage::langEnglish);
+    }
+    const QByteArray typed = "VersionCheckEndpoint1=" + published.Url().toUtf8() + "\t; asks for the latest version\n"
+                             "DownloadPage=https://127.0.0.1/page ; where the installers download\n";
+    const QByteArray general = "[General]\n";
+    const QByteArray saved = StoredSettings(folder);
+    ASSERT_TRUE(saved.startsWith(general)) << saved.toStdString();
+    const QByteArray edited = general + typed + saved.mid(general.size());
+    WriteFile(folder + QStringLiteral("/user.ini"), edited);
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        Messages.clear();
+        urls.Urls.clear();
+        TRunningProgram program(Start(folder));
+        auto* download = program.MainForm().findChild<QPushButton*>(QStringLiteral("btnUpdateDownload"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !download->isHidden(); }, 20000)) << "the version check's address";
+        QTest::mouseClick(download, Qt::LeftButton);
+        EXPECT_EQ(urls.Urls, QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/page"))});
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(StoredSettings(folder), edited) << "the file as the user left it";
     }
 }
 
