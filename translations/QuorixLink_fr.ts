@@ -5860,99 +5860,99 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="72"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Le canal ne prend pas en charge IEnergyCounterAlarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="86"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
         <source>Activation level:</source>
         <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="90"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
         <source>Deactivation level:</source>
         <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="94"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="97"/>
         <source>Counter alarm</source>
         <translation>Alarme de compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="112"/>
         <source>This condition is activated</source>
         <translation>Activation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="118"/>
         <source>Alarm channel</source>
         <translation>Canal d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
         <source>Alarm name</source>
         <translation>Nom de l&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="122"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
         <source>Alarm is using counter channel</source>
         <translation>L&apos;alarme utilise le canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="133"/>
         <source>This condition is deactivated</source>
         <translation>Désactivation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="138"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
         <source>Activation delay:</source>
         <translation>Temporisation d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
         <source>Deactivation delay:</source>
         <translation>Temporisation de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="266"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="267"/>
         <source>The alarm uses no counter channel</source>
         <translation>L&apos;alarme n&apos;utilise aucun canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="272"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="273"/>
         <source>(same as alarm name)</source>
         <translation>(identique au nom de l&apos;alarme)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="339"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="340"/>
         <source>No more alarms can be added.</source>
         <translation>Impossible d&apos;ajouter d&apos;autres alarmes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
         <source>Lower level:</source>
         <translation>Niveau bas&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Upper level:</source>
         <translation>Niveau haut&#xa0;:</translation>
     </message>
@@ -6919,57 +6919,57 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="77"/>
         <source>A name or remark in a palette file cannot hold &quot;;&quot; or a line break: it was left out.</source>
         <translation>Un nom ou une remarque d&apos;un fichier de palette ne peut contenir ni «&#xa0;;&#xa0;» ni saut de ligne&#xa0;: ce caractère a été omis.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="85"/>
         <source>Preview</source>
         <translation>Aperçu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="88"/>
         <source>Color picker</source>
         <translation>Sélecteur de couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="92"/>
         <source>White</source>
         <translation>Blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="103"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="104"/>
         <source>Color name</source>
         <translation>Nom de la couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="106"/>
         <source>Remark</source>
         <translation>Remarque</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="134"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
         <source>Red</source>
         <translation>Rouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
         <source>Green</source>
         <translation>Vert</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="137"/>
         <source>Blue</source>
         <translation>Bleu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="159"/>
         <source>Hex:</source>
         <translation>Hex&#xa0;:</translation>
     </message>
@@ -17197,43 +17197,43 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
         <source>Direct cable connection (RS232, USB)</source>
         <translation>Connexion directe par câble (RS232, USB)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="55"/>
         <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
         <translation>Connectez-vous au bus Quorix par un câble direct vers l&apos;un des modules d&apos;interface KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 ou KMQ72.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
         <source>Connect to Domastra Server (TCP/IP)</source>
         <translation>Connexion au serveur Domastra (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="72"/>
         <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
         <translation>Connectez-vous au serveur Domastra par votre réseau local (LAN) ou par Internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
         <source>Network connection (TCP/IP)</source>
         <translation>Connexion réseau (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="77"/>
         <source>Connect to a custom server on your local LAN or over the Internet.</source>
         <translation>Connectez-vous à un serveur personnalisé sur votre réseau local (LAN) ou par Internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
         <source>Connect to Sarnik or Q55 (TCP/IP)</source>
         <translation>Connexion à un Sarnik ou un Q55 (TCP/IP)</translation>
     </message>
@@ -17293,126 +17293,126 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>Connexion impossible. Vérifiez vos paramètres de connexion.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="58"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="59"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Se connecter automatiquement si une connexion USB est trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="68"/>
         <source>Connect to a Sarnik or Q55 over your local LAN.</source>
         <translation>Connectez-vous à un Sarnik ou un Q55 sur votre réseau local (LAN).</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
         <source>No USB connection has been found</source>
         <translation>Aucune connexion USB trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="92"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Saisissez le nom du port série ou branchez un câble pour continuer</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="94"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="95"/>
         <source>Multiple connections have been found</source>
         <translation>Plusieurs connexions ont été trouvées</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="98"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="99"/>
         <source>Select the port you wish to use:</source>
         <translation>Choisissez le port à utiliser&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="103"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="104"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="127"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Port:</source>
         <translation>Port&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="114"/>
         <source>Domastra Server details:</source>
         <translation>Données du serveur Domastra&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="116"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="117"/>
         <source>&amp;Search..</source>
         <translation>&amp;Rechercher...</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="120"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="121"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
         <source>Host address:</source>
         <translation>Adresse de l&apos;hôte&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="124"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
         <source>(Default 8445)</source>
         <translation>(Par défaut 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="129"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="130"/>
         <source>Authentication credentials:</source>
         <translation>Identifiants&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="133"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
         <source>Username:</source>
         <translation>Nom d&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="135"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
         <source>Password:</source>
         <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="137"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="165"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="138"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="166"/>
         <source>Remember password (unsafe)</source>
         <translation>Mémoriser le mot de passe (non sécurisé)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="156"/>
         <source>Server details:</source>
         <translation>Données du serveur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="160"/>
         <source>Authentication key:</source>
         <translation>Clé d&apos;authentification&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="163"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="164"/>
         <source>TLS/SSL connection</source>
         <translation>Connexion TLS/SSL</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Model</source>
         <translation>Modèle</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Password</source>
         <translation>Mot de passe</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="187"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
         <source>Enter manually</source>
         <translation>Saisir manuellement</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="189"/>
         <source>Copy IP to clipboard</source>
         <translation>Copier l&apos;IP dans le presse-papiers</translation>
     </message>
@@ -18565,49 +18565,49 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
         <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="24"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="21"/>
         <source>An error occured</source>
         <translation>Une erreur s&apos;est produite</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="25"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="22"/>
         <source>QuorixLink has encountered an error</source>
         <translation>QuorixLink a rencontré une erreur</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="37"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="34"/>
         <source>Brief description of what you were doing (optional)</source>
         <translation>Brève description de ce que vous faisiez (facultatif)</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="41"/>
         <source>If you wish to help improve QuorixLink you can send an error report to the Quorix team. <byte value="xd"/>
 This will generate and send an anonymous error report. This process requires an active internet connection.</source>
         <translation>Pour aider à améliorer QuorixLink, vous pouvez envoyer un rapport d&apos;erreur à l&apos;équipe Quorix. <byte value="xd"/>
 Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Internet est nécessaire.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="50"/>
         <source>Don&apos;t show new error messages until the next time QuorixLink starts</source>
         <translation>Ne plus afficher de nouveaux messages d&apos;erreur jusqu&apos;au prochain démarrage de QuorixLink</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="60"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="54"/>
         <source>Send</source>
         <translation>Envoyer</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="62"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="125"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
         <translation>Un rapport contient&#xa0;: %s. Les mots de passe de connexion sont exclus.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="128"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="93"/>
         <source>Sending is off until a crash-report address and key are set.</source>
         <translation>L&apos;envoi est désactivé tant qu&apos;aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie.</translation>
     </message>
@@ -21131,37 +21131,42 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="40"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="42"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>Le nom a été raccourci à %d caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="48"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="48"/>
         <source>A module cannot store &quot;%s&quot;: it was left out.</source>
         <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: un module ne peut pas l&apos;enregistrer.</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Texts.cpp" line="33"/>
+        <location filename="../app/QxApp/EditRules.cpp" line="44"/>
         <source>This field cannot store &quot;%s&quot;: it was left out.</source>
         <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: ce champ ne peut pas l&apos;enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="55"/>
+        <location filename="../app/QxApp/EditRules.cpp" line="66"/>
+        <source>This field left out what it cannot store.</source>
+        <translation>Ce champ a omis ce qu&apos;il ne peut pas enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxApp/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>«&#xa0;%s&#xa0;» est enregistré sous la forme «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Un module enregistre un nom de longueur limitée, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer. Ces noms du fichier sont enregistrés autrement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="67"/>
         <source>More names: %d.</source>
         <translation>Autres noms&#xa0;: %d.</translation>
     </message>

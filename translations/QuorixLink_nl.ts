@@ -5860,99 +5860,99 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="72"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Kanaal ondersteunt IEnergyCounterAlarm niet</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="86"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
         <source>Activation level:</source>
         <translation>Activeringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="90"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
         <source>Deactivation level:</source>
         <translation>Deactiveringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="94"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="97"/>
         <source>Counter alarm</source>
         <translation>Telleralarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="112"/>
         <source>This condition is activated</source>
         <translation>Deze voorwaarde wordt geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="118"/>
         <source>Alarm channel</source>
         <translation>Alarmkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
         <source>Alarm name</source>
         <translation>Alarmnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="122"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
         <source>Alarm is using counter channel</source>
         <translation>Alarm gebruikt tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="133"/>
         <source>This condition is deactivated</source>
         <translation>Deze voorwaarde wordt gedeactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="138"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
         <source>Activation delay:</source>
         <translation>Activeringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
         <source>Deactivation delay:</source>
         <translation>Deactiveringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="152"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="266"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="267"/>
         <source>The alarm uses no counter channel</source>
         <translation>Het alarm gebruikt geen tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="272"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="273"/>
         <source>(same as alarm name)</source>
         <translation>(zelfde als alarmnaam)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="339"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="340"/>
         <source>No more alarms can be added.</source>
         <translation>Er kunnen geen alarmen meer worden toegevoegd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
         <source>Lower level:</source>
         <translation>Onderste niveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Upper level:</source>
         <translation>Bovenste niveau:</translation>
     </message>
@@ -6919,57 +6919,57 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedColorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="77"/>
         <source>A name or remark in a palette file cannot hold &quot;;&quot; or a line break: it was left out.</source>
         <translation>Een naam of opmerking in een paletbestand kan geen &quot;;&quot; of regeleinde bevatten: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="85"/>
         <source>Preview</source>
         <translation>Voorbeeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="88"/>
         <source>Color picker</source>
         <translation>Kleurkiezer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
         <source>Brightness</source>
         <translation>Helderheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="92"/>
         <source>White</source>
         <translation>Wit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="103"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="104"/>
         <source>Color name</source>
         <translation>Kleurnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="106"/>
         <source>Remark</source>
         <translation>Opmerking</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="134"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
         <source>Red</source>
         <translation>Rood</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
         <source>Green</source>
         <translation>Groen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="137"/>
         <source>Blue</source>
         <translation>Blauw</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="159"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
@@ -17197,43 +17197,43 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
         <source>Direct cable connection (RS232, USB)</source>
         <translation>Rechtstreekse kabelverbinding (RS232, USB)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="54"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="55"/>
         <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
         <translation>Maak verbinding met de Quorix-bus via een rechtstreekse kabel naar een van de interfacemodules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 of KMQ72.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
         <source>Connect to Domastra Server (TCP/IP)</source>
         <translation>Verbinding met Domastra-server (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="71"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="72"/>
         <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
         <translation>Maak verbinding met de Domastra-server via uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
         <source>Network connection (TCP/IP)</source>
         <translation>Netwerkverbinding (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="76"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="77"/>
         <source>Connect to a custom server on your local LAN or over the Internet.</source>
         <translation>Maak verbinding met een eigen server op uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
         <source>Connect to Sarnik or Q55 (TCP/IP)</source>
         <translation>Verbinding met Sarnik of Q55 (TCP/IP)</translation>
     </message>
@@ -17293,126 +17293,126 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>Kan geen verbinding maken. Controleer uw verbindingsinstellingen.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="58"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="59"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Automatisch verbinden als er een USB-verbinding gevonden wordt</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="67"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="68"/>
         <source>Connect to a Sarnik or Q55 over your local LAN.</source>
         <translation>Maak verbinding met een Sarnik of Q55 op uw lokale netwerk (LAN).</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
         <source>No USB connection has been found</source>
         <translation>Er is geen USB-verbinding gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="92"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Vul de naam van de seriële poort in of sluit een kabel aan om verder te gaan</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="94"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="95"/>
         <source>Multiple connections have been found</source>
         <translation>Er zijn meerdere verbindingen gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="98"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="99"/>
         <source>Select the port you wish to use:</source>
         <translation>Kies de poort die u wilt gebruiken:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="103"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="104"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="127"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Port:</source>
         <translation>Poort:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="114"/>
         <source>Domastra Server details:</source>
         <translation>Gegevens Domastra-server:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="116"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="117"/>
         <source>&amp;Search..</source>
         <translation>&amp;Zoeken...</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="120"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="121"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="158"/>
         <source>Host address:</source>
         <translation>Hostadres:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="124"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
         <source>(Default 8445)</source>
         <translation>(Standaard 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="129"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="130"/>
         <source>Authentication credentials:</source>
         <translation>Aanmeldgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="133"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
         <source>Username:</source>
         <translation>Gebruikersnaam:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="135"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
         <source>Password:</source>
         <translation>Wachtwoord:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="137"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="165"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="138"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="166"/>
         <source>Remember password (unsafe)</source>
         <translation>Wachtwoord onthouden (onveilig)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="156"/>
         <source>Server details:</source>
         <translation>Servergegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="160"/>
         <source>Authentication key:</source>
         <translation>Aanmeldsleutel:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="163"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="164"/>
         <source>TLS/SSL connection</source>
         <translation>TLS/SSL-verbinding</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Model</source>
         <translation>Model</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="183"/>
         <source>Password</source>
         <translation>Wachtwoord</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="187"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
         <source>Enter manually</source>
         <translation>Handmatig invoeren</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="188"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="189"/>
         <source>Copy IP to clipboard</source>
         <translation>IP naar klembord kopiëren</translation>
     </message>
@@ -18565,49 +18565,49 @@ Met Doorgaan kan QuorixLink onstabiel worden.</translation>
         <translation>Het foutrapport kon niet worden verzonden: %s</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="24"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="21"/>
         <source>An error occured</source>
         <translation>Er is een fout opgetreden</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="25"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="22"/>
         <source>QuorixLink has encountered an error</source>
         <translation>QuorixLink is op een fout gestuit</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="37"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="34"/>
         <source>Brief description of what you were doing (optional)</source>
         <translation>Korte beschrijving van wat u aan het doen was (optioneel)</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="47"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="41"/>
         <source>If you wish to help improve QuorixLink you can send an error report to the Quorix team. <byte value="xd"/>
 This will generate and send an anonymous error report. This process requires an active internet connection.</source>
         <translation>Wilt u QuorixLink helpen verbeteren, stuur dan een foutrapport naar het Quorix-team. <byte value="xd"/>
 Er wordt een anoniem foutrapport gemaakt en verzonden. Hiervoor is een internetverbinding nodig.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="50"/>
         <source>Don&apos;t show new error messages until the next time QuorixLink starts</source>
         <translation>Geen nieuwe foutmeldingen meer tonen tot QuorixLink opnieuw start</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="60"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="54"/>
         <source>Send</source>
         <translation>Verzenden</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="62"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="56"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="125"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
         <translation>Een rapport bevat: %s. Wachtwoorden van verbindingen worden weggelaten.</translation>
     </message>
     <message>
-        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="128"/>
+        <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="93"/>
         <source>Sending is off until a crash-report address and key are set.</source>
         <translation>Verzenden is uitgeschakeld tot een adres en sleutel voor foutrapporten ingesteld zijn.</translation>
     </message>
@@ -21131,37 +21131,42 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="40"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Tekens die een module niet kan opslaan, zijn vervangen door &quot;?&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="42"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>De naam is ingekort tot %d tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="48"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="48"/>
         <source>A module cannot store &quot;%s&quot;: it was left out.</source>
         <translation>Een module kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/Texts.cpp" line="33"/>
+        <location filename="../app/QxApp/EditRules.cpp" line="44"/>
         <source>This field cannot store &quot;%s&quot;: it was left out.</source>
         <translation>Dit veld kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="55"/>
+        <location filename="../app/QxApp/EditRules.cpp" line="66"/>
+        <source>This field left out what it cannot store.</source>
+        <translation>Dit veld heeft weggelaten wat het niet kan opslaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxApp/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>&quot;%s&quot; wordt opgeslagen als &quot;%s&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Een module slaat een naam van beperkte lengte op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen. Deze namen uit het bestand worden anders opgeslagen:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <location filename="../app/QxApp/NameRules.cpp" line="67"/>
         <source>More names: %d.</source>
         <translation>Nog meer namen: %d.</translation>
     </message>

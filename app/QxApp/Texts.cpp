@@ -28,9 +28,4 @@ QString AddressesToText(std::span<const uint8_t> addresses)
     return texts.join(QLatin1Char(','));
 }
 
-QString CodePageRefusedNotice(const QString& refused)
-{
-    return Format(Tr("QxNames", "This field cannot store \"%s\": it was left out."), {QuotedPiece(refused)});
-}
-
 } // namespace Quorix

@@ -11,8 +11,5 @@ namespace Quorix {
 QString FormatDuration(int seconds);
 // Every address in the current address notation, joined by "," without blanks.
 QString AddressesToText(std::span<const uint8_t> addresses);
-// The line that tells the user that characters the single-byte code page of a field's text cannot
-// hold were left out.
-QString CodePageRefusedNotice(const QString& refused);
 
 } // namespace Quorix

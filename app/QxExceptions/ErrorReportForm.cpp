@@ -1,19 +1,16 @@
 #include "app/QxExceptions/ErrorReportForm.h"
 
-#include "app/QxApp/Texts.h"
+#include "app/QxApp/EditRules.h"
 #include "app/QxConfig/ApplicationSettings.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
-#include "Quorix/Utils/Text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace Quorix {
@@ -38,11 +35,8 @@ TErrorReportForm::TErrorReportForm(TApplicationSettings& settings, QWidget* pare
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     descriptionLabel->setBuddy(txtDescription);
-    lblDescriptionNotice = new QLabel(this);
-    lblDescriptionNotice->setObjectName(QStringLiteral("lblDescriptionNotice"));
-    lblDescriptionNotice->setWordWrap(true);
-    lblDescriptionNotice->hide();
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] { LeaveOutWhatTheReportCannotHold(); });
+    // The report takes the description through the single-byte code page.
+    AttachCodePageRules(*txtDescription);
 
     auto* sendLabel = new QLabel(Tr("QxExceptions", "If you wish to help improve QuorixLink you can send an error report to the "
                                                     "Quorix team. \r\nThis will generate and send an anonymous error report. "
@@ -74,7 +68,6 @@ TErrorReportForm::TErrorReportForm(TApplicationSettings& settings, QWidget* pare
     layout->addWidget(txtErrorDescription);
     layout->addWidget(descriptionLabel);
     layout->addWidget(txtDescription);
-    layout->addWidget(lblDescriptionNotice);
     layout->addWidget(sendLabel);
     layout->addWidget(lblAttachments);
     layout->addWidget(chkDisableErrors);
@@ -85,34 +78,6 @@ TErrorReportForm::TErrorReportForm(TApplicationSettings& settings, QWidget* pare
 QString TErrorReportForm::Description() const
 {
     return txtDescription->toPlainText();
-}
-
-void TErrorReportForm::LeaveOutWhatTheReportCannotHold()
-{
-    const QString text = txtDescription->toPlainText();
-    const QString refused = NonAnsiChars(text);
-    if (refused.isEmpty())
-        return;
-    QTextCursor cursor = txtDescription->textCursor();
-    const int position = cursor.position();
-    QString kept;
-    int keptBeforeCursor = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsAnsiChar(text.at(i).unicode()))
-            continue;
-        kept.append(text.at(i));
-        if (i < position)
-            ++keptBeforeCursor;
-    }
-    {
-        const QSignalBlocker blocker(txtDescription);
-        txtDescription->setPlainText(kept);
-    }
-    cursor = txtDescription->textCursor();
-    cursor.setPosition(keptBeforeCursor);
-    txtDescription->setTextCursor(cursor);
-    lblDescriptionNotice->setText(CodePageRefusedNotice(refused));
-    lblDescriptionNotice->show();
 }
 
 void TErrorReportForm::SetExceptionMessage(const QString& message)
@@ -133,7 +98,6 @@ void TErrorReportForm::SetAttachments(const QStringList& entries, bool canSend)
 void TErrorReportForm::showEvent(QShowEvent* event)
 {
     txtDescription->clear();
-    lblDescriptionNotice->hide();
     chkDisableErrors->setChecked(FSettings.SuppressErrors());
     QDialog::showEvent(event);
 }

@@ -28,14 +28,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The description goes into the report through the single-byte code page: what that cannot
-    // hold is left out as it is typed or pasted, and the line under it says so.
-    void LeaveOutWhatTheReportCannotHold();
-
     TApplicationSettings& FSettings;
     QPlainTextEdit* txtDescription;
     QPlainTextEdit* txtErrorDescription;
-    QLabel* lblDescriptionNotice;
     QLabel* lblAttachments;
     QCheckBox* chkDisableErrors;
     QPushButton* btnSend;

@@ -1,8 +1,8 @@
 #include "forms/connect/AuthorizationKeyForm.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Translate.h"

@@ -3,9 +3,10 @@
 #include "forms/connect/ConnectionDialog.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 #include "forms/connect/HostRows.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/Translate.h"
 

@@ -2,7 +2,6 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/common/NameRules.h"
 #include "forms/main/AddressWarningDialog.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectionDialog.h"
@@ -17,6 +16,7 @@
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/Folders.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/NameRules.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxConfig/History.h"

@@ -1,6 +1,6 @@
 #include "forms/models/DetectorTreeModel.h"
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeTexts.h"
 

@@ -1,6 +1,6 @@
 #include "forms/models/ModuleTreeModel.h"
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/NodePictures.h"

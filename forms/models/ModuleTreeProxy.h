@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 
 #include <QSortFilterProxyModel>
 

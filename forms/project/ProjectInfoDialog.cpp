@@ -2,9 +2,9 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/PasswordBox.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
 #include "app/QxProj/Project.h"

@@ -2,10 +2,10 @@
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/DialogButtons.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/ScreenRoom.h"
 #include "forms/tools/ModuleTypeDescriptions.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"

@@ -3,7 +3,7 @@
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/models/ModuleTreeTexts.h"

@@ -1,9 +1,9 @@
 #include "forms/tools/EnergyDialogs.h"
 
 #include "forms/common/DialogButtons.h"
-#include "forms/common/NameEdit.h"
 #include "forms/tools/EnergyTexts.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/Channel/Channel.h"

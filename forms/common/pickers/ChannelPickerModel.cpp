@@ -1,6 +1,6 @@
 #include "forms/common/pickers/ChannelPickerModel.h"
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/common/pickers/PickerFilter.h"
 
 #include "app/QxApp/TreeNodes.h"

@@ -1,7 +1,7 @@
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 
 #include "forms/common/DialogButtons.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/common/pickers/ChannelPickerModel.h"

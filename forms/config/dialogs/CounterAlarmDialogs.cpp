@@ -1,11 +1,12 @@
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 
 #include "forms/common/DialogButtons.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/common/ScreenRoom.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/rules/CounterRules.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"

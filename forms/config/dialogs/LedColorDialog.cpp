@@ -1,8 +1,9 @@
 #include "forms/config/dialogs/LedColorDialog.h"
 
 #include "forms/common/ColorPicking.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/framework/ColorSwatch.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Installation/ChannelCommands.h"

@@ -1,9 +1,9 @@
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 
 #include "forms/common/DialogButtons.h"
-#include "forms/common/NameEdit.h"
 
 #include "app/QxApp/Choices.h"
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/SilentSetters.h"
 
 #include "Quorix/Alarm/Settings.h"

@@ -1,6 +1,6 @@
 #include "forms/config/framework/FieldBinder.h"
 
-#include "forms/common/NameEdit.h"
+#include "app/QxApp/EditRules.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,10 +1,10 @@
 #include "forms/config/pages/AlarmConditionPages.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/models/ColumnListModel.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 

@@ -3,8 +3,6 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/common/HintImageFrame.h"
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
-#include "forms/common/NameRules.h"
 #include "forms/config/dialogs/AnalogDialogs.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/config/rules/AnalogTexts.h"
@@ -12,7 +10,9 @@
 #include "forms/config/rules/SensorFile.h"
 #include "forms/models/ColumnListModel.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/NameRules.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 

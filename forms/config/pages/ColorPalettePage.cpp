@@ -1,11 +1,11 @@
 #include "forms/config/pages/ColorPalettePage.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/LedColorDialog.h"
 #include "forms/config/rules/ColorPaletteFile.h"
 #include "forms/config/framework/ColorSwatch.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 

@@ -1,11 +1,11 @@
 #include "forms/config/pages/DaliDevicePages.h"
 
 #include "forms/common/HintImageFrame.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/pages/DaliAddressConflictPage.h"
 #include "forms/config/pages/DaliColorPages.h"
 #include "forms/config/rules/DaliRules.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxApp/SilentSetters.h"
 
 #include "Quorix/Core/Models/Dali.h"

@@ -1,7 +1,7 @@
 #include "forms/config/pages/EnergyCountersPage.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/config/framework/OtherModules.h"
 
 #include "app/QxApp/MessageBoxes.h"

@@ -1,11 +1,11 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
 
 #include "app/QxApp/Choices.h"
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Texts/ValueTexts.h"

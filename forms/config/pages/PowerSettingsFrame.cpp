@@ -1,6 +1,6 @@
 #include "forms/config/pages/PowerSettingsFrame.h"
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/AutoSendFrame.h"

@@ -1,7 +1,7 @@
 #include "forms/config/pages/RemoteSensorPages.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/ChannelLists.h"
 

@@ -1,6 +1,6 @@
 #include "forms/config/pages/ThermostatProgramPages.h"
 
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/ChannelLists.h"

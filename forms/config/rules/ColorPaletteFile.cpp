@@ -1,6 +1,6 @@
 #include "forms/config/rules/ColorPaletteFile.h"
 
-#include "forms/common/NameRules.h"
+#include "app/QxApp/NameRules.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Exception.h"

@@ -1,6 +1,6 @@
 #include "forms/config/rules/SensorFile.h"
 
-#include "forms/common/NameRules.h"
+#include "app/QxApp/NameRules.h"
 
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Exception.h"

@@ -1,7 +1,7 @@
 #include "forms/config/windows/PowerSupplyWindow.h"
 
 #include "forms/common/ColumnWidths.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/framework/ChannelLists.h"

@@ -3,7 +3,7 @@
 #include "forms/common/ConnectionFollower.h"
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
-#include "forms/common/NameEdit.h"
+#include "forms/common/NameDelegate.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"

@@ -1,5 +1,6 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/AdviseRestartDialog.h"
 #include "app/QxExceptions/ErrorReportForm.h"
@@ -202,7 +203,8 @@ TEST_F(ExceptionHandling, AnExceptionWhileAWindowIsOpenIsCountedNotShown)
 }
 
 // The description reaches the report through the single-byte code page: what it cannot hold is left
-// out as it is typed or pasted, the line under the memo says so, and typing goes on where it was.
+// out as it is typed or pasted, and the line under the memo says so as under every such field.
+// Return starts a new line, and typing goes on where it was.
 TEST(ErrorReportWindow, TheDescriptionLeavesOutWhatTheReportCannotHoldAndSaysSo)
 {
     const QTemporaryDir folder;
@@ -212,9 +214,12 @@ TEST(ErrorReportWindow, TheDescriptionLeavesOutWhatTheReportCannotHoldAndSaysSo)
     TErrorReportForm window(settings);
     window.show();
     auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"));
-    auto* notice = window.findChild<QLabel*>(QStringLiteral("lblDescriptionNotice"));
-    ASSERT_TRUE(memo && notice);
-    EXPECT_TRUE(notice->isHidden());
+    ASSERT_NE(memo, nullptr);
+    const auto notice = [memo] {
+        const auto* line = qobject_cast<const QLabel*>(EditNotice(*memo));
+        return line ? line->text() : QString();
+    };
+    EXPECT_EQ(notice(), QString());
 
     // As a keyboard sends them: a key event per character, whatever the key.
     const auto type = [memo](const QString& text) {
@@ -226,19 +231,20 @@ TEST(ErrorReportWindow, TheDescriptionLeavesOutWhatTheReportCannotHoldAndSaysSo)
     };
     memo->setFocus();
     type(QString::fromUtf8("Saving 5 € café"));
-    EXPECT_EQ(window.Description(), QString::fromUtf8("Saving 5  café"));
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains(QString::fromUtf8("€")));
+    QTest::keyClick(memo, Qt::Key_Return);
+    type(QStringLiteral("then"));
+    EXPECT_EQ(window.Description(), QString::fromUtf8("Saving 5  café\nthen"));
+    EXPECT_EQ(notice(), QString::fromUtf8("This field cannot store \"€\": it was left out."));
 
     memo->moveCursor(QTextCursor::Start);
     memo->insertPlainText(QString::fromUtf8("Ω😀 "));
     type(QStringLiteral("x"));
-    EXPECT_EQ(window.Description(), QString::fromUtf8(" xSaving 5  café"));
-    EXPECT_TRUE(notice->text().contains(QString::fromUtf8("Ω😀")));
+    EXPECT_EQ(window.Description(), QString::fromUtf8(" xSaving 5  café\nthen"));
+    EXPECT_EQ(notice(), QString::fromUtf8("This field cannot store \"Ω😀\": it was left out."));
     EXPECT_TRUE(QuorixTest::SaveScreenshot(window, QStringLiteral("ErrorReportDescriptionNotice")));
 
     // A new report starts without the line.
     window.hide();
     window.show();
-    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(notice(), QString());
 }

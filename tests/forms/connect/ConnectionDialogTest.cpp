@@ -1,7 +1,7 @@
-#include "forms/common/NameEdit.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectFixture.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxProj/Project.h"
 #include "Quorix/IO/BusWrapper.h"
 
@@ -311,8 +311,9 @@ TEST_F(ConnectionDialogTest, ARememberedServerPasswordGoesToTheCredentialStoreOn
 TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
 {
     // Types text and a "€" into the field (through its combo box, the widget that has the focus).
+    // The line under a masked field, which shows "***", names no character.
     QLineEdit* left = nullptr;
-    const auto enter = [&left](QWidget& typedInto, QLineEdit& field, const char* text) {
+    const auto enter = [&left](QWidget& typedInto, QLineEdit& field, const char* text, bool masked = false) {
         SCOPED_TRACE(text);
         typedInto.setFocus();
         field.clear();
@@ -320,13 +321,17 @@ TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
         // The key of a layout that gives it (QTest has none).
         QTest::sendKeyEvent(QTest::Click, &typedInto, Qt::Key_unknown, QString::fromUtf16(u"€"), Qt::NoModifier);
         EXPECT_EQ(field.text(), text);
-        const auto* notice = qobject_cast<const QLabel*>(NameNotice(field));
-        EXPECT_EQ(notice ? notice->text() : QString(), QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
+        const auto* notice = qobject_cast<const QLabel*>(EditNotice(field));
+        EXPECT_EQ(notice ? notice->text() : QString(),
+                  masked ? QStringLiteral("This field left out what it cannot store.")
+                         : QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
         if (left)
-            EXPECT_EQ(NameNotice(*left), nullptr) << "the field the focus left says no more";
+            EXPECT_EQ(EditNotice(*left), nullptr) << "the field the focus left says no more";
         left = &field;
     };
-    const auto enterIn = [&enter](QLineEdit& field, const char* text) { enter(field, field, text); };
+    const auto enterIn = [&enter](QLineEdit& field, const char* text, bool masked = false) {
+        enter(field, field, text, masked);
+    };
     {
         auto wizard = ShowWizard();
         Check(*wizard, "rbDomastra", true);
@@ -334,7 +339,7 @@ TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
         enterIn(*Find<QLineEdit>(*wizard, "edtDomastraHost"), "127.0.0.1");
         auto* user = Find<QComboBox>(*wizard, "cbUsername");
         enter(*user, *user->lineEdit(), "erik");
-        enterIn(*Find<QLineEdit>(*wizard, "edtDomastraPassword"), "pw");
+        enterIn(*Find<QLineEdit>(*wizard, "edtDomastraPassword"), "pw", true);
         EXPECT_TRUE(SaveScreenshot(*wizard, "ConnectionWizardRefused"));
         Check(*wizard, "chkDomastraRemember", true);
         Click(*wizard, "btnFinish");
@@ -348,7 +353,7 @@ TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
         Check(*wizard, "rbNetwork", true);
         Click(*wizard, "btnNext");
         left = nullptr;
-        enterIn(*Find<QLineEdit>(*wizard, "edtNetworkKey"), "key");
+        enterIn(*Find<QLineEdit>(*wizard, "edtNetworkKey"), "key", true);
         Check(*wizard, "chkNetworkRemember", true);
         Click(*wizard, "btnFinish");
         EXPECT_FALSE(wizard->isVisible());
@@ -358,7 +363,7 @@ TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
     prompt.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
     left = nullptr;
-    enterIn(*Find<QLineEdit>(prompt, "edtAuthorizationKey"), "gw-key");
+    enterIn(*Find<QLineEdit>(prompt, "edtAuthorizationKey"), "gw-key", true);
     EXPECT_EQ(prompt.AuthorizationKey(), "gw-key");
     ASSERT_TRUE(Project.Save(false));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();

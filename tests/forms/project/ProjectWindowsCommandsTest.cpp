@@ -1,4 +1,3 @@
-#include "forms/common/NameEdit.h"
 #include "forms/main/MainFormFixture.h"
 #include "forms/main/StartUpWindows.h"
 #include "forms/operate/OperateWindow.h"
@@ -13,6 +12,7 @@
 #include "forms/project/RemarkDialog.h"
 #include "forms/project/SettingsForm.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/ProjectLinks.h"
@@ -139,9 +139,17 @@ TEST_F(ProjectWindowsCommandsTest, TheGatewayFieldsKeepWhatTheProjectFileCanStor
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.findChild<QTabWidget*>("pcProjectInfo")->setCurrentWidget(dialog.findChild<QWidget*>("tsConnection"));
         QLineEdit* left = nullptr;
-        for (const char* name : {"edtDomastraHost", "edtDomastraUsername", "edtPassword"}) {
-            SCOPED_TRACE(name);
-            auto* box = dialog.findChild<QLineEdit*>(name);
+        const QString named = QString::fromUtf16(u"This field cannot store \"€\": it was left out.");
+        // The password shows "***": its line names no character either.
+        const QString masked = QStringLiteral("This field left out what it cannot store.");
+        const struct
+        {
+            const char* Name;
+            QString Notice;
+        } fields[] = {{"edtDomastraHost", named}, {"edtDomastraUsername", named}, {"edtPassword", masked}};
+        for (const auto& field : fields) {
+            SCOPED_TRACE(field.Name);
+            auto* box = dialog.findChild<QLineEdit*>(field.Name);
             box->setFocus();
             box->clear();
             QTest::keyClicks(box, "ab");
@@ -149,12 +157,12 @@ TEST_F(ProjectWindowsCommandsTest, TheGatewayFieldsKeepWhatTheProjectFileCanStor
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf16(u"€"), Qt::NoModifier);
             QTest::keyClicks(box, "c");
             EXPECT_EQ(box->text(), "abc");
-            const auto* notice = qobject_cast<const QLabel*>(NameNotice(*box));
-            EXPECT_EQ(notice ? notice->text() : QString(), QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
+            const auto* notice = qobject_cast<const QLabel*>(EditNotice(*box));
+            EXPECT_EQ(notice ? notice->text() : QString(), field.Notice);
             if (left)
-                EXPECT_EQ(NameNotice(*left), nullptr) << "the field the focus left says no more";
+                EXPECT_EQ(EditNotice(*left), nullptr) << "the field the focus left says no more";
             left = box;
-            SaveScreenshot(dialog, QStringLiteral("ProjectInfoRefused_") + QString::fromLatin1(name));
+            SaveScreenshot(dialog, QStringLiteral("ProjectInfoRefused_") + QString::fromLatin1(field.Name));
         }
         dialog.findChild<QPushButton*>("btnDone")->click();
     });

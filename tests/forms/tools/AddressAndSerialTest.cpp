@@ -1,6 +1,5 @@
 // The address dialog, the serial number dialog and the add-module dialog through the main window's
 // commands against the simulated bus.
-#include "forms/common/NameEdit.h"
 #include "forms/tools/AddModuleDialog.h"
 #include "forms/tools/AddressDialog.h"
 #include "forms/tools/InstallationToolsFixture.h"
@@ -11,6 +10,7 @@
 #include "support/TestLanguage.h"
 #include "support/WindowLook.h"
 
+#include "app/QxApp/EditRules.h"
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
@@ -500,7 +500,7 @@ TEST_F(AddressAndSerialTest, AddModuleWantsAHexadecimalBuildAndANameTheModuleCan
         auto* name = dialog.findChild<QLineEdit*>("edtName");
         Paste(*name, Kitchen);
         EXPECT_EQ(name->text(), KitchenStored);
-        EXPECT_NE(NameNotice(*name), nullptr);
+        EXPECT_NE(EditNotice(*name), nullptr);
 
         auto* build = dialog.findChild<QComboBox*>("cmbBuild");
         for (const char* refused : {"", "12G4", " "}) {

@@ -1,11 +1,12 @@
 // The energy management wizard and its dialogs through their widgets, and through the main
 // window's command against the simulated bus.
-#include "forms/common/NameEdit.h"
 #include "forms/tools/DimmerReplacementWizard.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyMonitoringForm.h"
 #include "forms/tools/EnergyWiring.h"
 #include "forms/tools/InstallationToolsFixture.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "support/MarkedTranslation.h"
 #include "support/Screenshots.h"
@@ -472,7 +473,7 @@ TEST_F(EnergyWizardTest, AConsumerNameIsOneTheRelayCanStore)
     QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
     ASSERT_GT(relay->CaptionSize(), 0);
     EXPECT_EQ(name.text(), QString::fromUtf16(u"Küche ? ?? and the garden shed").left(relay->CaptionSize()));
-    const auto* notice = qobject_cast<const QLabel*>(NameNotice(name));
+    const auto* notice = qobject_cast<const QLabel*>(EditNotice(name));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), QStringLiteral("Characters that a module cannot store were replaced by \"?\". The name "
                                              "was cut to %1 characters.")

@@ -4,9 +4,10 @@
 #include "../ChannelWindowFixture.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/LedColorDialog.h"
 #include "forms/config/pages/ColorPalettePage.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Models/EdgeLit.h"
@@ -19,7 +20,9 @@
 #include "support/TestLanguage.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -177,7 +180,7 @@ TEST_F(ColorPalettePageTest, NameAndRemarkAreEditedInPlaceWithoutSemicolonsAndAc
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, edit.Typed);
-        const auto* notice = qobject_cast<const QLabel*>(NameNotice(*editor));
+        const auto* notice = qobject_cast<const QLabel*>(EditNotice(*editor));
         ASSERT_NE(notice, nullptr) << "the user is told";
         EXPECT_EQ(notice->text(), PaletteTextNotice());
         QTest::keyClicks(editor, edit.TypedThen);
@@ -220,7 +223,7 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
             edit.selectAll();
             QTest::keyClicks(&edit, "Te;al");
             EXPECT_EQ(edit.text(), "Teal") << name;
-            const auto* notice = qobject_cast<const QLabel*>(NameNotice(edit));
+            const auto* notice = qobject_cast<const QLabel*>(EditNotice(edit));
             EXPECT_EQ(notice ? notice->text() : QString(), PaletteTextNotice()) << name;
         }
         SaveScreenshot(dialog, QStringLiteral("TLedColorDialog"));
@@ -234,6 +237,51 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(Column(*page, 4).at(3), "Teal");
     EXPECT_EQ(Column(*page, 3).at(3), PercentText(50));
+}
+
+// Return and the keypad's Enter in the dialog's name or remark press OK, as in its other fields: the
+// line break that those fields leave out and say is one pasted, never the key.
+TEST_F(ColorPalettePageTest, EnterInTheDialogsNameOrRemarkPressesOk)
+{
+    auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);
+    auto page = Page(panel);
+    Select(*page, 3);
+    const struct
+    {
+        const char* Field;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Typed;
+    } cases[] = {
+        {"edtColorName", Qt::Key_Return, Qt::NoModifier, "Teal"},
+        {"edtColorName", Qt::Key_Enter, Qt::KeypadModifier, "Navy"},
+        {"edtRemark", Qt::Key_Return, Qt::NoModifier, "Hall"},
+        {"edtRemark", Qt::Key_Enter, Qt::KeypadModifier, "Porch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        bool pressedOk = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto& edit = Find<QLineEdit>(dialog, c.Field);
+            edit.setFocus();
+            edit.selectAll();
+            QTest::keyClicks(&edit, c.Typed);
+            QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit.text(), c.Typed);
+            const auto* notice = qobject_cast<const QLabel*>(EditNotice(edit));
+            EXPECT_EQ(notice ? notice->text() : QString(), PaletteTextNotice()) << "a pasted line break is said";
+            // A keyboard gives both keys the text "\r".
+            QTest::sendKeyEvent(QTest::Click, &edit, c.Key, QStringLiteral("\r"), c.Modifiers);
+            pressedOk = dialog.result() == QDialog::Accepted && !dialog.isVisible();
+        });
+        Action(*page, "actEditColor").trigger();
+        EXPECT_TRUE(pressedOk);
+        const TColorPalette& entry = panel.GetColorPalettes().Item(3);
+        EXPECT_EQ(QString::fromLatin1(c.Field) == "edtRemark" ? entry.Remark() : entry.Name(), c.Typed);
+    }
 }
 
 TEST_F(ColorPalettePageTest, AnUneditedOkGivesEveryLevelBackAsItWas)

@@ -4,10 +4,11 @@
 // shown.
 #include "../ChannelWindowFixture.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/PowerSupplyWindow.h"
 #include "forms/config/windows/PushButtonWindows.h"
+
+#include "app/QxApp/EditRules.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Channel/Channel.h"
@@ -159,9 +160,9 @@ TEST_F(NameEditors, EveryKindOfNameEditorStoresWhatItShows)
                     QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString::fromUtf16(typed),
                                         Qt::NoModifier);
                 EXPECT_EQ(editor.text(), before);
-                const QList<QLabel*> notices = editor.window()->findChildren<QLabel*>("lblNameNotice");
+                const QList<QLabel*> notices = editor.window()->findChildren<QLabel*>("lblEditNotice");
                 ASSERT_EQ(notices.size(), 1);
-                EXPECT_EQ(NameNotice(editor), notices.first());
+                EXPECT_EQ(EditNotice(editor), notices.first());
                 EXPECT_EQ(notices.first()->text(), QString::fromUtf16(refusal.Notice));
                 QuorixTest::SaveScreenshot(*editor.window(), QStringLiteral("NameRefusal_%1_%2")
                                                                   .arg(QString::fromLatin1(c.Name).replace(u' ', u'_'),
@@ -170,7 +171,7 @@ TEST_F(NameEditors, EveryKindOfNameEditorStoresWhatItShows)
             QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Küche ☃ 温度"));
             QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(editor.text().trimmed(), stored);
-            EXPECT_NE(NameNotice(editor), nullptr) << "the user is told";
+            EXPECT_NE(EditNotice(editor), nullptr) << "the user is told";
             const QString shot = QStringLiteral("NameNotice_") + QString::fromLatin1(c.Name).replace(u' ', u'_');
             QuorixTest::SaveScreenshot(*editor.window(), shot);
         });

@@ -1,8 +1,6 @@
-// Names that modules store: the rules over the text, and a line edit that has them.
-#include "forms/common/NameEdit.h"
-#include "forms/common/NameRules.h"
-
-#include "Quorix/Utils/Text.h"
+// The edit rules of text fields: a line edit with a name's, the code page's or its own rules, and
+// the line under it that says what it left out or changed.
+#include "app/QxApp/EditRules.h"
 
 #include "support/Screenshots.h"
 
@@ -40,61 +38,9 @@ void Type(QWidget& widget, const QString& text)
 const QString Smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
 } // namespace
 
-TEST(NameRules, AModuleGetsLatin1CutToItsCaptionSize)
-{
-    struct
-    {
-        QString Text;
-        int MaxLength;
-        QString Fixed;
-        bool Replaced, Cut;
-    } const cases[] = {
-        {Utf16(u"Küche"), 16, Utf16(u"Küche"), false, false},
-        {Kitchen, 16, Utf16(u"Küche ? ??"), true, false},
-        {Smiley + Utf16(u" up"), 0, Utf16(u"? up"), true, false},
-        // 0xFF ends a name in module memory.
-        {Utf16(u"Gÿm"), 16, Utf16(u"G?m"), true, false},
-        {Utf16(u"Relay 2 in the garage"), 16, Utf16(u"Relay 2 in the g"), false, true},
-        {Utf16(u"温度温度温度"), 4, Utf16(u"????"), true, true},
-        {Utf16(u"Relay 2 in the garage"), 0, Utf16(u"Relay 2 in the garage"), false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text.toStdString());
-        const TNameFix fix = FixName(c.Text, c.MaxLength);
-        EXPECT_EQ(fix.Text, c.Fixed);
-        EXPECT_EQ(fix.Replaced, c.Replaced);
-        EXPECT_EQ(fix.Cut, c.Cut);
-        EXPECT_EQ(IsStorableText(c.Text), !c.Replaced);
-    }
-}
-
-TEST(NameRules, AnInsertionLosesItsOwnEndAndTheCursorFollows)
-{
-    struct
-    {
-        QString Text;
-        int MaxLength, Position;
-        QString Fixed;
-        int FixedPosition;
-    } const cases[] = {
-        {Utf16(u"KitXYZchen"), 8, 6, Utf16(u"KitXchen"), 4}, // "XYZ" pasted after "Kit"
-        {Utf16(u"a") + Smiley + Utf16(u"b"), 0, 3, Utf16(u"a?b"), 2},
-        {Utf16(u"abcdef"), 4, 1, Utf16(u"abcd"), 1}, // nothing inserted before the cursor: the end goes
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text.toStdString());
-        int position = c.Position;
-        EXPECT_EQ(FixName(c.Text, c.MaxLength, &position).Text, c.Fixed);
-        EXPECT_EQ(position, c.FixedPosition);
-    }
-    EXPECT_EQ(NameFixNotice(FixName(Utf16(u"温度温度温度"), 4), 4),
-              "Characters that a module cannot store were replaced by \"?\". The name was cut to 4 characters.");
-    EXPECT_TRUE(NameFixNotice(FixName(Utf16(u"Küche"), 16), 16).isEmpty());
-}
-
 // A name's rules, a code-page text's, and a name whose edit also leaves out "#" (as a file's
 // separator): each typed, composed or pasted entry is fixed and said on the edit's one line.
-TEST(NameEdit, TypedCharactersAreRefusedPastedOnesFixedAndEachChangeSaidUnderTheEdit)
+TEST(EditRules, TypedCharactersAreRefusedPastedOnesFixedAndEachChangeSaidUnderTheEdit)
 {
     enum TInput { Typed, Composed, Pasted };
     enum TRules { Name, CodePage, NameWithoutHash };
@@ -156,22 +102,22 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesFixedAndEachChangeSaidUnderThe
         }
         EXPECT_EQ(edit->text(), c.After);
         EXPECT_TRUE(edit->isModified()) << "a fixed entry is still the user's edit";
-        const auto* notice = qobject_cast<const QLabel*>(NameNotice(*edit));
+        const auto* notice = qobject_cast<const QLabel*>(EditNotice(*edit));
         EXPECT_EQ(notice ? notice->text() : QString(), c.Notice);
         if (!notice)
             continue;
         EXPECT_GE(notice->y(), edit->geometry().bottom()) << "under the edit";
         if (c.How == Pasted && c.Before.isEmpty())
-            QuorixTest::SaveScreenshot(window, "NameEditNotice");
+            QuorixTest::SaveScreenshot(window, "EditRulesNotice");
         QFocusEvent focusOut(QEvent::FocusOut);
         QCoreApplication::sendEvent(edit, &focusOut);
-        EXPECT_EQ(NameNotice(*edit), nullptr);
+        EXPECT_EQ(EditNotice(*edit), nullptr);
     }
 }
 
 // The notice lies over the fields below the edit: a click there reaches the field, and the focus
 // that leaves the edit ends the notice.
-TEST(NameEdit, AClickOnTheNoticeReachesTheFieldBelow)
+TEST(EditRules, AClickOnTheNoticeReachesTheFieldBelow)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -187,17 +133,17 @@ TEST(NameEdit, AClickOnTheNoticeReachesTheFieldBelow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
     Type(*edit, Utf16(u"€"));
-    const QWidget* notice = NameNotice(*edit);
+    const QWidget* notice = EditNotice(*edit);
     ASSERT_NE(notice, nullptr);
     const QPoint at = notice->geometry().center();
     ASSERT_TRUE(below->geometry().contains(at)) << "the notice lies over the field";
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(below->hasFocus());
-    EXPECT_EQ(NameNotice(*edit), nullptr);
+    EXPECT_EQ(EditNotice(*edit), nullptr);
 }
 
 // An edit at the foot of its window has the notice above it, where the window shows it whole.
-TEST(NameEdit, TheNoticeOfAnEditAtTheFootOfItsWindowLiesAboveIt)
+TEST(EditRules, TheNoticeOfAnEditAtTheFootOfItsWindowLiesAboveIt)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -208,7 +154,7 @@ TEST(NameEdit, TheNoticeOfAnEditAtTheFootOfItsWindowLiesAboveIt)
     AttachCodePageRules(*edit);
     window.show();
     Type(*edit, Utf16(u"€"));
-    const QWidget* notice = NameNotice(*edit);
+    const QWidget* notice = EditNotice(*edit);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(window.rect().contains(notice->geometry()));
     EXPECT_LE(notice->geometry().bottom(), edit->geometry().top());

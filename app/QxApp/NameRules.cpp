@@ -1,4 +1,4 @@
-#include "forms/common/NameRules.h"
+#include "app/QxApp/NameRules.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
