@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <utility>
 
 namespace Quorix {
@@ -52,32 +53,60 @@ void TRibbonBar::Arrange()
 {
     if (!FCorner || !FPages->currentWidget())
         return;
-    // While shrunk the corner's whole width is the one it had when it shrank, moved by what changed
-    // since in the parts that do not shrink (the traffic meter that comes and goes).
+    // The pages are ribbon pages (AddPage); they fill the tab widget, which draws no frame in
+    // document mode.
+    const auto& page = static_cast<const TRibbonPage&>(*FPages->currentWidget());
+    const int room = width() - layout()->spacing();
+    const int saving = Saving();
     const int corner = FCorner->sizeHint().width();
-    const int whole = FShrunk ? FWholeCorner + corner - FShrunkCorner : corner;
-    // The page shown decides: the corner stays whole beside a page that leaves it room. The pages
-    // fill the tab widget, which draws no frame in document mode.
-    SetShrunk(FPages->currentWidget()->sizeHint().width() + layout()->spacing() + whole > width());
+    const int whole = FShrunk ? corner + saving : corner;
+    // The page is measured as it stands: on two lines where even the shrunk corner leaves too
+    // little room for one, and then the corner stays whole if it fits beside the two.
+    const bool wrapped = page.sizeHint().width() + whole - saving > room;
+    if (const bool shrunk = page.SizeFor(wrapped).width() + whole > room; shrunk != FShrunk) {
+        FShrunk = shrunk;
+        ShowCorner(shrunk);
+    }
 }
 
-void TRibbonBar::SetShrunk(bool shrunk)
+int TRibbonBar::Saving()
 {
-    if (FShrunk == shrunk)
-        return;
-    const int whole = FCorner->sizeHint().width();
-    FShrunk = shrunk;
+    std::vector<int> widths = CornerWidths();
+    if (widths != FSavingFor) {
+        // Shown the other way for a moment, never painted.
+        ShowCorner(!FShrunk);
+        const int other = FCorner->sizeHint().width();
+        ShowCorner(FShrunk);
+        FSaving = std::abs(widths.front() - other);
+        FSavingFor = std::move(widths);
+    }
+    return FSaving;
+}
+
+std::vector<int> TRibbonBar::CornerWidths() const
+{
+    // And whether it shows shrunk: the same width can be either.
+    std::vector<int> widths{FCorner->sizeHint().width(), FShrunk ? 1 : 0};
+    for (const QWidget* text : FCornerTexts)
+        widths.push_back(text->sizeHint().width());
+    return widths;
+}
+
+void TRibbonBar::ShowCorner(bool shrunk)
+{
     for (QToolButton* button : FCornerButtons)
         button->setToolButtonStyle(shrunk ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    for (QWidget* text : FCornerTexts)
+    for (QWidget* text : FCornerTexts) {
         text->setVisible(!shrunk);
-    // The pages take their new width at once, not an event later with the old one shown meanwhile.
-    FCorner->layout()->activate();
-    layout()->activate();
-    if (shrunk) {
-        FWholeCorner = whole;
-        FShrunkCorner = FCorner->sizeHint().width();
+        // The panels between a text and the corner take their new sizes first: the corner asks them.
+        for (QWidget* panel = text->parentWidget(); panel && panel != FCorner; panel = panel->parentWidget())
+            if (panel->layout())
+                panel->layout()->activate();
     }
+    FCorner->layout()->activate();
+    // The pages take their new width at once, not an event later with the old one shown meanwhile
+    // (a text that shows lays out the window at once, with the corner as it is then).
+    layout()->activate();
 }
 
 } // namespace Quorix

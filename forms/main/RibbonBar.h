@@ -15,7 +15,8 @@ class TRibbonPage;
 // traffic meter). Where the page shown lacks room, what gives way is decided in one order: first
 // the corner shrinks (its buttons show only their pictures, its texts hide; their words stay in
 // the tooltips); then the page's labels wrap onto two lines, and last its commands leave for its
-// overflow menu by rank (TRibbonPage).
+// overflow menu by rank (TRibbonPage). Where the labels wrap even beside the shrunk corner, the
+// corner is whole again as long as it fits beside the wrapped page.
 class TRibbonBar : public QWidget
 {
 public:
@@ -33,16 +34,21 @@ protected:
 
 private:
     void Arrange();
-    void SetShrunk(bool shrunk);
+    // The width the corner gives up when it shrinks, measured again whenever the corner changed.
+    int Saving();
+    // The corner's width as it shows and the widths of the texts that hide when it shrinks.
+    std::vector<int> CornerWidths() const;
+    // Shows the corner whole or shrunk and lays out the ribbon at once.
+    void ShowCorner(bool shrunk);
 
     QTabWidget* FPages;
     QWidget* FCorner = nullptr;
     std::vector<QToolButton*> FCornerButtons;
     std::vector<QWidget*> FCornerTexts;
     bool FShrunk = false;
-    // The corner's width just before it shrank and just after.
-    int FWholeCorner = 0;
-    int FShrunkCorner = 0;
+    int FSaving = 0;
+    // The CornerWidths that FSaving was measured for.
+    std::vector<int> FSavingFor;
 };
 
 } // namespace Quorix

@@ -106,9 +106,9 @@ int TRibbonPage::Height() const
     return height;
 }
 
-QSize TRibbonPage::sizeHint() const
+QSize TRibbonPage::SizeFor(bool wrapped) const
 {
-    return {Width(TShown(FButtons.size(), true), false) + 2 * Margin, Height() + 2 * Margin};
+    return {Width(TShown(FButtons.size(), true), wrapped) + 2 * Margin, Height() + 2 * Margin};
 }
 
 QSize TRibbonPage::minimumSizeHint() const

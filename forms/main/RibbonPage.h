@@ -33,8 +33,9 @@ public:
 
     QGroupBox* AddGroup(const QString& title, std::initializer_list<TRibbonCommand> commands);
 
-    // Every command shown, every label on one line.
-    QSize sizeHint() const override;
+    // Every command shown, the labels on one line or wrapped.
+    QSize SizeFor(bool wrapped) const;
+    QSize sizeHint() const override { return SizeFor(false); }
     // Down to the overflow button alone.
     QSize minimumSizeHint() const override;
 

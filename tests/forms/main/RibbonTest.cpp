@@ -27,15 +27,19 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Quorix;
@@ -102,6 +106,16 @@ bool ShownWhole(const QToolButton& button)
 {
     return button.isVisible() && button.visibleRegion().boundingRect() == button.rect()
            && button.width() >= button.sizeHint().width();
+}
+
+// The right edge of what the page shows, in the coordinates of the widget.
+int ShownRight(const QWidget& page, const QWidget& widget)
+{
+    int right = 0;
+    for (const QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            right = std::max(right, child->mapTo(&widget, QPoint(child->width(), 0)).x());
+    return right;
 }
 
 } // namespace
@@ -195,59 +209,166 @@ TEST_F(RibbonTest, EveryCommandIsInReachAndTheMainOnesStayOnTheirPage)
     }
 }
 
+// Connected (when the traffic meter takes its room), the corner's links, Troubleshooting and the
+// web site, keep their captions beside every page wherever they fit beside it as it stands, its
+// labels on two lines where they wrap even beside the shrunk corner: in English at 1280 they do.
+// They give way only where their captions truly lack the room, and never while the page's labels
+// wrap that one line beside the shrunk corner would hold.
+TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
+{
+    TSimulatedTcpBus bus;
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", bus.Port())}, &resources);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+    auto& bar = *form->findChild<QWidget*>("pnlRibbon");
+    auto& corner = *form->findChild<QWidget*>("pnlRibbonCorner");
+    auto& ribbon = *form->findChild<QTabWidget*>("pageControlRibbon");
+    const int spacing = bar.layout()->spacing();
+    const std::vector<QToolButton*> links = {form->findChild<QToolButton*>("btnTroubleshooting"),
+                                             form->findChild<QToolButton*>("btnGoToSarnik")};
+    const auto showPage = [&](int i) {
+        QTest::mouseClick(ribbon.tabBar(), Qt::LeftButton, {}, ribbon.tabBar()->tabRect(i).center());
+        QCoreApplication::processEvents();
+        return ribbon.currentIndex() == i;
+    };
+    // On a wide screen: each page on one line, the corner with its captions.
+    form->resize(1920, 1080);
+    QCoreApplication::processEvents();
+    std::map<int, int> oneLine;
+    for (int i = 0; i < ribbon.count(); ++i) {
+        if (ribbon.isTabVisible(i)) {
+            ASSERT_TRUE(showPage(i));
+            oneLine[i] = ShownRight(*ribbon.widget(i), bar);
+        }
+    }
+    ASSERT_EQ(links[0]->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    const int wholeCorner = corner.width();
+    const bool english = TestLanguage().isEmpty();
+
+    struct TCase
+    {
+        int Width;
+        // Whether they show, in English: at 1280 the labels of "Tools" wrap even beside the shrunk
+        // corner; at 1366 they keep one line beside it.
+        std::optional<bool> Captions;
+    };
+    int shrunkCorner = 0;
+    for (const TCase test : {TCase{1024, false}, TCase{1280, true}, TCase{1366, {}}}) {
+        form->resize(test.Width, 720);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), test.Width);
+        for (const auto& [i, oneLineRight] : oneLine) {
+            ASSERT_TRUE(showPage(i));
+            const QString state =
+                QStringLiteral("RibbonCorner%1%2").arg(ribbon.widget(i)->objectName().mid(3)).arg(test.Width);
+            SCOPED_TRACE(state.toStdString());
+            const int pageRight = ShownRight(*ribbon.widget(i), bar);
+            const bool captions = links[0]->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+            if (test.Captions && (english || !*test.Captions))
+                EXPECT_EQ(captions, *test.Captions);
+            for (QToolButton* link : links) {
+                EXPECT_EQ(link->toolButtonStyle(), links[0]->toolButtonStyle()) << link->objectName().toStdString();
+                EXPECT_TRUE(ShownWhole(*link)) << link->objectName().toStdString();
+            }
+            EXPECT_LE(pageRight, corner.x()) << "the corner covers the page";
+            if (!captions) {
+                shrunkCorner = corner.width();
+                EXPECT_GT(pageRight + spacing + wholeCorner, bar.width()) << "the captions would fit";
+            } else if (pageRight < oneLineRight) {
+                EXPECT_GT(oneLineRight + spacing + shrunkCorner, bar.width())
+                    << "the labels would keep one line beside the shrunk corner";
+            }
+            EXPECT_TRUE(SaveScreenshot(*form, state));
+        }
+    }
+}
+
 // Where the ribbon narrows, what gives way follows one order: the corner shrinks, then the labels
 // wrap, then the seldom commands leave for the overflow menu, then the usual ones, the kept ones last.
+// Where the labels wrap even beside the shrunk corner, the corner is whole again while it fits
+// beside them: with a corner of short texts, as shrinking it saves less room than wrapping.
 TEST(RibbonBar, GivesWayInItsOneOrder)
 {
-    // A child takes any width it is given, below its minimum too.
-    QWidget window;
-    window.resize(1200, 200);
-    TRibbonBar& bar = *new TRibbonBar(&window);
-    QAction close(QStringLiteral("Close project")), open(QStringLiteral("Open project")), scan(QStringLiteral("Scan the bus")),
-        help(QStringLiteral("Troubleshooting guide"));
-    for (QAction* action : {&close, &open, &scan, &help})
-        action->setObjectName(QStringLiteral("act") + action->text().remove(u' '));
-    TRibbonPage* page = bar.AddPage(QStringLiteral("Home"), "tabHome");
-    page->AddGroup(QStringLiteral("Project"), {{&close, TRibbonRank::rrSeldom}, {&open, TRibbonRank::rrUsual}});
-    page->AddGroup(QStringLiteral("Modules"), {{&scan, TRibbonRank::rrKept}});
-    auto* corner = new QWidget;
-    auto* cornerLayout = new QHBoxLayout(corner);
-    auto* helpButton = new QToolButton(corner);
-    helpButton->setDefaultAction(&help);
-    helpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* status = new QLabel(QStringLiteral("Latest version"), corner);
-    cornerLayout->addWidget(helpButton);
-    cornerLayout->addWidget(status);
-    bar.SetCorner(corner, {helpButton}, {status});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct TCase
+    {
+        const char* Help;
+        const char* Status;
+        const char* Order;
+    };
+    for (const TCase& test :
+         {TCase{"Troubleshooting and questions", "A new version is available",
+                "whole one line |shrunk one line |shrunk wrapped |shrunk wrapped Close project;|"
+                "shrunk wrapped Close project;Open project;|shrunk wrapped Close project;Open project;Scan the bus;"},
+          TCase{"Help", "OK",
+                "whole one line |shrunk one line |whole wrapped |shrunk wrapped |shrunk wrapped Close project;|"
+                "shrunk wrapped Close project;Open project;|"
+                "shrunk wrapped Close project;Open project;Scan the bus;"}}) {
+        SCOPED_TRACE(test.Help);
+        // A child takes any width it is given, below its minimum too.
+        QWidget window;
+        window.resize(1200, 200);
+        TRibbonBar& bar = *new TRibbonBar(&window);
+        QAction close(QStringLiteral("Close project")), open(QStringLiteral("Open project")),
+            scan(QStringLiteral("Scan the bus")), help(QString::fromLatin1(test.Help));
+        for (QAction* action : {&close, &open, &scan, &help})
+            action->setObjectName(QStringLiteral("act") + action->text().remove(u' '));
+        TRibbonPage* page = bar.AddPage(QStringLiteral("Home"), "tabHome");
+        page->AddGroup(QStringLiteral("Project"), {{&close, TRibbonRank::rrSeldom}, {&open, TRibbonRank::rrUsual}});
+        page->AddGroup(QStringLiteral("Modules"), {{&scan, TRibbonRank::rrKept}});
+        auto* corner = new QWidget;
+        auto* cornerLayout = new QHBoxLayout(corner);
+        auto* helpButton = new QToolButton(corner);
+        helpButton->setDefaultAction(&help);
+        helpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The status on a panel of its own, as the program-update panel holds it.
+        auto* panel = new QWidget(corner);
+        auto* status = new QLabel(QString::fromLatin1(test.Status), panel);
+        (new QHBoxLayout(panel))->addWidget(status);
+        cornerLayout->addWidget(helpButton);
+        cornerLayout->addWidget(panel);
+        bar.SetCorner(corner, {helpButton}, {status});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    const auto button = [page](QAction& action) {
-        return page->findChild<TRibbonButton*>(QStringLiteral("btn") + action.objectName().mid(3));
-    };
-    const auto state = [&] {
-        QString gone;
-        for (QAction* action : {&close, &open, &scan})
-            if (!button(*action)->isVisibleTo(page))
-                gone += action->text() + u';';
-        return QStringLiteral("%1 %2 %3")
-            .arg(bar.CornerShrunk() ? "shrunk" : "whole", button(scan)->Wrapped() ? "wrapped" : "one line", gone);
-    };
-    QStringList states;
-    for (int width = 1200; width >= 40; width -= 4) {
-        bar.setGeometry(0, 0, width, bar.sizeHint().height());
-        QCoreApplication::processEvents();
-        if (states.isEmpty() || states.last() != state())
-            states << state();
-        EXPECT_EQ(status->isVisibleTo(&bar), !bar.CornerShrunk());
-        EXPECT_EQ(helpButton->toolButtonStyle(), bar.CornerShrunk() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        const auto button = [page](QAction& action) {
+            return page->findChild<TRibbonButton*>(QStringLiteral("btn") + action.objectName().mid(3));
+        };
+        const auto state = [&] {
+            QString gone;
+            for (QAction* action : {&close, &open, &scan})
+                if (!button(*action)->isVisibleTo(page))
+                    gone += action->text() + u';';
+            return QStringLiteral("%1 %2 %3")
+                .arg(bar.CornerShrunk() ? "shrunk" : "whole", button(scan)->Wrapped() ? "wrapped" : "one line", gone);
+        };
+        const auto resize = [&](int width) {
+            bar.setGeometry(0, 0, width, bar.sizeHint().height());
+            QCoreApplication::processEvents();
+        };
+        QStringList states;
+        std::map<int, QString> narrowing;
+        for (int width = 1200; width >= 40; width -= 4) {
+            resize(width);
+            narrowing[width] = state();
+            if (states.isEmpty() || states.last() != state())
+                states << state();
+            EXPECT_EQ(status->isVisibleTo(&bar), !bar.CornerShrunk());
+            EXPECT_EQ(helpButton->toolButtonStyle(),
+                      bar.CornerShrunk() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        }
+        EXPECT_EQ(states.join(u'|').toStdString(), test.Order);
+        Q_EMIT page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->aboutToShow();
+        EXPECT_EQ(page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->actions().count(&scan), 1)
+            << "what left stays in reach";
+        // Widening passes the same states.
+        for (const auto& [width, narrowed] : narrowing) {
+            resize(width);
+            EXPECT_EQ(state().toStdString(), narrowed.toStdString()) << width;
+        }
     }
-    EXPECT_EQ(states.join(u'|').toStdString(),
-              "whole one line |shrunk one line |shrunk wrapped |shrunk wrapped Close project;|"
-              "shrunk wrapped Close project;Open project;|shrunk wrapped Close project;Open project;Scan the bus;");
-    Q_EMIT page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->aboutToShow();
-    EXPECT_EQ(page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->actions().count(&scan), 1)
-        << "what left stays in reach";
 }
 
 // In every language the ribbon answers the letters of its captions, as the file menu does: on
