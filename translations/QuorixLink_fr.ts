@@ -1465,18 +1465,18 @@ Cliquez sur «&#xa0;Non&#xa0;» pour rester en mode volet normal.</translation>
         <translation>inactives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <source>Module does not support Clock Alarms</source>
         <translation>Le module ne prend pas en charge les alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="120"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="114"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="115"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="145"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
@@ -3518,48 +3518,48 @@ Chaque module peut contenir 38 conditions max.</translation>
         <translation>Inactif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="66"/>
         <source>Blind</source>
         <translation>Volet</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="76"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>LED témoin aux positions 0 et 100&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="105"/>
         <source>Info</source>
         <translation>Infos</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="115"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="157"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="149"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="109"/>
         <source>Sunrise / sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="110"/>
         <source>Programs</source>
         <translation>Programmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="129"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="121"/>
         <source>I am aware of this and choose to use these options anyway</source>
         <translation>J&apos;en suis conscient et j&apos;utilise quand même ces options</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="123"/>
         <source>Offline changes to this option will be lost when QuorixLink connects to the installation.<byte value="xd"/>
 <byte value="xd"/>
 Once a push button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock alarms,<byte value="xd"/>
@@ -3570,12 +3570,12 @@ Dès qu&apos;un bouton-poussoir est configuré pour activer ou désactiver la mo
 QuorixLink ne peut plus modifier l&apos;option ici.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="128"/>
         <source>This option is deprecated. Please use program steps on input modules (push button channels) instead.</source>
         <translation>Cette option est obsolète. Utilisez plutôt des étapes de programme sur les modules d&apos;entrées (canaux de boutons-poussoirs).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="150"/>
         <source>Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down using clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3584,84 +3584,84 @@ Automatically rolling blinds up or down using clock alarms can only be enabled a
 La montée ou descente automatique des volets par les alarmes horaires ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="175"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
         <source>Alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="189"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="181"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="196"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="248"/>
         <source>Offset:</source>
         <translation>Décalage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="198"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="258"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="250"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="218"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="220"/>
         <source>&amp;Reset all</source>
         <translation>Tout &amp;réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="243"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="260"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Monter les volets au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Descendre les volets au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3670,7 +3670,7 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 La montée ou descente automatique des volets au lever ou au coucher du soleil ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="305"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="297"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Remettre toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
@@ -3936,168 +3936,168 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
         <source>Show</source>
         <translation>Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
         <source>Show the PIN code</source>
         <translation>Afficher le code PIN</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="50"/>
         <source>Security</source>
         <translation>Sécurité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="52"/>
         <source>PIN Code:</source>
         <translation>Code PIN&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="56"/>
         <source>Temperature unit:</source>
         <translation>Unité de température&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="59"/>
         <source>Language</source>
         <translation>Langue</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="66"/>
         <source>Battery</source>
         <translation>Pile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="57"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="57"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="61"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="62"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Contrast:</source>
         <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="103"/>
         <source>LCD Backlight Timer</source>
         <translation>Minuterie du rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
         <source>Set backlight to: </source>
         <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="182"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée sur l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="202"/>
         <source>Alarm 1 enabled</source>
         <translation>Alarme horaire 1 activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="219"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="211"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="199"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Ces alarmes horaires peuvent servir d&apos;heures relatives pour les étapes de programme. Les modifications d&apos;un groupe d&apos;alarmes horaires s&apos;appliquent à chaque membre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="206"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="215"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
         <source>LCD Screen</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Clock</source>
         <translation>Horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
@@ -4517,37 +4517,37 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="62"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="63"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="65"/>
         <source>High</source>
         <translation>Forte</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="83"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
@@ -4694,17 +4694,17 @@ by all pushbuttons on this module</source>
         <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="115"/>
         <source>Save Bitmap</source>
         <translation>Enregistrer l&apos;image</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="115"/>
         <source>Open bitmap</source>
         <translation>Ouvrir une image</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="125"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="116"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Fichiers bitmap (*.bmp)</translation>
     </message>
@@ -4879,12 +4879,12 @@ by all pushbuttons on this module</source>
         <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="100"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="91"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
         <translation>L&apos;adresse de la page %s n&apos;est pas attribuée&#xa0;; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="106"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="97"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
@@ -4893,7 +4893,7 @@ Do you wish to continue?</source>
 Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="105"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -5263,7 +5263,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="153"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="235"/>
         <source>Push buttons</source>
         <translation>Touches</translation>
     </message>
@@ -5323,82 +5323,82 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
         <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
         <source>LED backlight intensity:</source>
         <translation>Intensité du rétroéclairage LED&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="282"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="282"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="329"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
         <source>Automatically return to the first page</source>
         <translation>Revenir automatiquement à la première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="335"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
         <source>Show the clock as the first page</source>
         <translation>Afficher l&apos;horloge en première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
         <source>Language:</source>
         <translation>Langue&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
         <source>Long pressed delay:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>LED feedback intensity:</source>
         <translation>Intensité des LED témoins&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -5426,43 +5426,43 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="68"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="69"/>
         <source>Could not load bitmap %s!</source>
         <translation>Impossible de charger l&apos;image %s&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
         <source>Bitmap size should be 128x128!</source>
         <translation>L&apos;image doit faire 128x128&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="74"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
         <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel&#xa0;; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
         <source>Show memo text</source>
         <translation>Afficher le texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="99"/>
         <source>Swap page</source>
         <translation>Permuter la page</translation>
     </message>
@@ -6891,27 +6891,27 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
         <translation>Icône LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="43"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="42"/>
         <source>&amp;Load...</source>
         <translation>&amp;Charger...</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="46"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="45"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="50"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="49"/>
         <source>View list</source>
         <translation>Voir la liste</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="85"/>
         <source>Load LCD icon</source>
         <translation>Charger une icône LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="86"/>
         <source>Windows Bitmap (*.bmp)</source>
         <translation>Bitmap Windows (*.bmp)</translation>
     </message>
@@ -8742,77 +8742,77 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="76"/>
         <source>Program Steps Settings</source>
         <translation>Paramètres des étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
         <source>Fixed time</source>
         <translation>Heure fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
         <source>Wakeup time</source>
         <translation>Heure de réveil</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
         <source>Bedtime</source>
         <translation>Heure de coucher</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="86"/>
         <source>Comfort</source>
         <translation>Confort</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
         <source>Day</source>
         <translation>Jour</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
         <source>Night</source>
         <translation>Nuit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Safe</source>
         <translation>Protection</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="100"/>
         <source>Mode to switch to:</source>
         <translation>Mode à activer&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>On which day(s)?</source>
         <translation>Quel(s) jour(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
         <source>At what time?</source>
         <translation>À quelle heure&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>At:</source>
         <translation>À&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
@@ -8835,113 +8835,113 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Paramètres de l&apos;étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="80"/>
         <source>Recurrence</source>
         <translation>Récurrence</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="89"/>
         <source>Every day</source>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="117"/>
         <source>Every </source>
         <translation>Chaque </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
         <source>Every weekend (saturday and sunday)</source>
         <translation>Chaque week-end (samedi et dimanche)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="95"/>
         <source>Every working day (monday to friday)</source>
         <translation>Chaque jour ouvrable (du lundi au vendredi)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
         <source>Every day except sunday</source>
         <translation>Tous les jours sauf le dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
         <source>Monday</source>
         <translation>lundi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
         <source>Tuesday</source>
         <translation>mardi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Wednesday</source>
         <translation>mercredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Thursday</source>
         <translation>jeudi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Friday</source>
         <translation>vendredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Saturday</source>
         <translation>samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Sunday</source>
         <translation>dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
         <source>of</source>
         <translation>de</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="131"/>
         <source>Execution time</source>
         <translation>Heure d&apos;exécution</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="143"/>
         <source>Action:</source>
         <translation>Action&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
         <source>Channel:</source>
         <translation>Canal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Program</source>
         <translation>Programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
         <source>Active for program:</source>
         <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="157"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="269"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="267"/>
         <source>Action with value </source>
         <translation>Action de valeur </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="270"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
         <source> not found in List</source>
         <translation> introuvable dans la liste</translation>
     </message>
@@ -17095,7 +17095,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/SettingsFiles.cpp" line="138"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="156"/>
         <source>Cannot write the settings to %s</source>
         <translation>Impossible d&apos;enregistrer les paramètres dans %s</translation>
     </message>
@@ -23875,27 +23875,27 @@ Le module n&apos;a pas répondu à temps.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="26"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Réglage de la date et de l&apos;heure</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
         <source>Set the date and time:</source>
         <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="37"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
         <source>Date:</source>
         <translation>Date&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="38"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="48"/>
+        <location filename="../forms/common/TimeBox.cpp" line="37"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
         <translation>%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
@@ -24657,44 +24657,44 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
         <source>Date</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="322"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="323"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Le module ne prend pas en charge le lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="193"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="185"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="186"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24703,22 +24703,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="218"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="294"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="286"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="328"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
     </message>
@@ -25124,32 +25124,32 @@ AUTOMATIQUE</translation>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="181"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="179"/>
         <source>Never</source>
         <translation>Jamais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="183"/>
         <source>Timer Step</source>
         <translation>Étape de minuterie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Schedule</source>
         <translation>Planification</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="188"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="196"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>

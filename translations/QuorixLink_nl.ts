@@ -1465,18 +1465,18 @@ Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
         <translation>inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <source>Module does not support Clock Alarms</source>
         <translation>Module ondersteunt geen klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="120"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="114"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="115"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="145"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -3518,48 +3518,48 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="66"/>
         <source>Blind</source>
         <translation>Rolluik</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="76"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>Terugmeldled bij positie 0% en 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="105"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="115"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="157"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="149"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="109"/>
         <source>Sunrise / sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="110"/>
         <source>Programs</source>
         <translation>Programma&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="129"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="121"/>
         <source>I am aware of this and choose to use these options anyway</source>
         <translation>Ik ben me hiervan bewust en gebruik deze opties toch</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="123"/>
         <source>Offline changes to this option will be lost when QuorixLink connects to the installation.<byte value="xd"/>
 <byte value="xd"/>
 Once a push button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock alarms,<byte value="xd"/>
@@ -3570,12 +3570,12 @@ Zodra een drukknop ingesteld is om het automatisch op- of neerlaten bij zonsopga
 kan QuorixLink deze optie hier niet meer wijzigen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="128"/>
         <source>This option is deprecated. Please use program steps on input modules (push button channels) instead.</source>
         <translation>Deze optie is verouderd. Gebruik in de plaats programmastappen op ingangsmodules (drukknopkanalen).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="150"/>
         <source>Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down using clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3584,84 +3584,84 @@ Automatically rolling blinds up or down using clock alarms can only be enabled a
 Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="175"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
         <source>Alarm 2</source>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="189"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="181"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Rolluiken op/neer bij klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Rolluiken op/neer bij klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="196"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="248"/>
         <source>Offset:</source>
         <translation>Offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="198"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="258"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="250"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="218"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="220"/>
         <source>&amp;Reset all</source>
         <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="251"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="243"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="260"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Rolluiken op bij zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Rolluiken neer bij zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3670,7 +3670,7 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="305"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="297"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten naar de standaardwaarden?</translation>
     </message>
@@ -3936,168 +3936,168 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
         <source>Show</source>
         <translation>Tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
         <source>Show the PIN code</source>
         <translation>De pincode tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="50"/>
         <source>Security</source>
         <translation>Beveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="52"/>
         <source>PIN Code:</source>
         <translation>Pincode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="56"/>
         <source>Temperature unit:</source>
         <translation>Temperatuureenheid:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="59"/>
         <source>Language</source>
         <translation>Taal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="66"/>
         <source>Battery</source>
         <translation>Batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="57"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="57"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="61"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="62"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="63"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="64"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Contrast:</source>
         <translation>Contrast:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="103"/>
         <source>LCD Backlight Timer</source>
         <translation>Timer achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
         <source>Set backlight to: </source>
         <translation>Achtergrondverlichting instellen op: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
         <source>Master clock</source>
         <translation>Hoofdklok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="182"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Om de 17 uur wordt de klok van alle modules gesynchroniseerd met de hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="202"/>
         <source>Alarm 1 enabled</source>
         <translation>Klokalarm 1 ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="219"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="211"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="199"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Deze klokalarmen kunt u gebruiken als relatieve tijden voor programmastappen. Wijzigingen in een klokalarmgroep gelden voor elk lid.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="206"/>
         <source>Alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="215"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="235"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
         <source>LCD Screen</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Clock</source>
         <translation>Klok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Alarms</source>
         <translation>Klokalarmen</translation>
     </message>
@@ -4517,37 +4517,37 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="62"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="63"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="65"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="83"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
@@ -4694,17 +4694,17 @@ alle drukknoppen van deze module</translation>
         <translation>De startpagina van de module staat op de temperatuursensor, maar de pagina van de temperatuursensor is verborgen. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="115"/>
         <source>Save Bitmap</source>
         <translation>Bitmap opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="124"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="115"/>
         <source>Open bitmap</source>
         <translation>Bitmap openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="125"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="116"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Bitmapbestanden (*.bmp)</translation>
     </message>
@@ -4879,12 +4879,12 @@ alle drukknoppen van deze module</translation>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="100"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="91"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
         <translation>Het adres van pagina %s is niet toegewezen; u kunt niets wijzigen tot het toegewezen is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="106"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="97"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
@@ -4893,7 +4893,7 @@ Do you wish to continue?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="114"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="105"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -5263,7 +5263,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="153"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="235"/>
         <source>Push buttons</source>
         <translation>Toetsen</translation>
     </message>
@@ -5323,82 +5323,82 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="237"/>
         <source>LED backlight intensity:</source>
         <translation>Sterkte ledachtergrondverlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="282"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="282"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="329"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="331"/>
         <source>Automatically return to the first page</source>
         <translation>Automatisch terug naar de eerste pagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="335"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="333"/>
         <source>Show the clock as the first page</source>
         <translation>Klok als eerste pagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
         <source>Language:</source>
         <translation>Taal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
         <source>Long pressed delay:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
         <source>LED feedback intensity:</source>
         <translation>Sterkte terugmeldleds:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -5426,43 +5426,43 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="68"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="69"/>
         <source>Could not load bitmap %s!</source>
         <translation>Kan bitmap %s niet laden!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
         <source>Bitmap size should be 128x128!</source>
         <translation>De bitmap moet 128x128 groot zijn!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="74"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
         <translation>De gekozen bitmap heeft geen formaat van 1 bit per pixel; controleer of de afbeelding nog goed getoond wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
         <source>&amp;Previous</source>
         <translation>&amp;Vorige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="211"/>
         <source>Show memo text</source>
         <translation>Memotekst tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="98"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="99"/>
         <source>Swap page</source>
         <translation>Pagina omwisselen</translation>
     </message>
@@ -6891,27 +6891,27 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>LCD-pictogram</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="43"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="42"/>
         <source>&amp;Load...</source>
         <translation>&amp;Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="46"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="45"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="50"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="49"/>
         <source>View list</source>
         <translation>Lijst bekijken</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="85"/>
         <source>Load LCD icon</source>
         <translation>LCD-pictogram laden</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="86"/>
         <source>Windows Bitmap (*.bmp)</source>
         <translation>Windows-bitmap (*.bmp)</translation>
     </message>
@@ -8742,77 +8742,77 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="76"/>
         <source>Program Steps Settings</source>
         <translation>Instellingen programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
         <source>Fixed time</source>
         <translation>Vast tijdstip</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
         <source>Wakeup time</source>
         <translation>Wektijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
         <source>Bedtime</source>
         <translation>Slaaptijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="86"/>
         <source>Comfort</source>
         <translation>Comfort</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
         <source>Day</source>
         <translation>Dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
         <source>Night</source>
         <translation>Nacht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Safe</source>
         <translation>Bescherming</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="100"/>
         <source>Mode to switch to:</source>
         <translation>Nieuwe modus:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>On which day(s)?</source>
         <translation>Op welke dagen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
         <source>At what time?</source>
         <translation>Hoe laat?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>At:</source>
         <translation>Om:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
@@ -8835,113 +8835,113 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Instellingen programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="80"/>
         <source>Recurrence</source>
         <translation>Herhaling</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="89"/>
         <source>Every day</source>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="117"/>
         <source>Every </source>
         <translation>Elke </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
         <source>Every weekend (saturday and sunday)</source>
         <translation>Elk weekend (zaterdag en zondag)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="95"/>
         <source>Every working day (monday to friday)</source>
         <translation>Elke werkdag (maandag tot vrijdag)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
         <source>Every day except sunday</source>
         <translation>Elke dag behalve zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
         <source>Monday</source>
         <translation>maandag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
         <source>Tuesday</source>
         <translation>dinsdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Wednesday</source>
         <translation>woensdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Thursday</source>
         <translation>donderdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Friday</source>
         <translation>vrijdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Saturday</source>
         <translation>zaterdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Sunday</source>
         <translation>zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
         <source>of</source>
         <translation>van</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="131"/>
         <source>Execution time</source>
         <translation>Uitvoeringstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="143"/>
         <source>Action:</source>
         <translation>Actie:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
         <source>Channel:</source>
         <translation>Kanaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Program</source>
         <translation>Programma</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
         <source>Active for program:</source>
         <translation>Actief voor programma:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="157"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="269"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="267"/>
         <source>Action with value </source>
         <translation>Actie met waarde </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="270"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
         <source> not found in List</source>
         <translation> niet gevonden in de lijst</translation>
     </message>
@@ -17095,7 +17095,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/SettingsFiles.cpp" line="138"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="156"/>
         <source>Cannot write the settings to %s</source>
         <translation>Kan de instellingen niet opslaan in %s</translation>
     </message>
@@ -23875,27 +23875,27 @@ De module heeft niet op tijd geantwoord.</translation>
 <context>
     <name>QxTools</name>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="26"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="23"/>
         <source>Date and time settings</source>
         <translation>Instellingen datum en tijd</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="35"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
         <source>Set the date and time:</source>
         <translation>Stel de datum en tijd in:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="37"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="38"/>
+        <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DateTimeDialog.cpp" line="48"/>
+        <location filename="../forms/common/TimeBox.cpp" line="37"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
         <translation>%s is geen tijdstip. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
     </message>
@@ -24657,44 +24657,44 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
         <source>Date</source>
         <translation>Datum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="322"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="323"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Module ondersteunt geen zonsopgang/zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="193"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="185"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="186"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24703,22 +24703,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="218"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="294"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="286"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="328"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
     </message>
@@ -25124,32 +25124,32 @@ AUTOMATISCH</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="181"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="179"/>
         <source>Never</source>
         <translation>Nooit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="183"/>
         <source>Timer Step</source>
         <translation>Timerstap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Schedule</source>
         <translation>Planning</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="188"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="196"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Indrukken van deze drukknoppen simuleren:</translation>
     </message>

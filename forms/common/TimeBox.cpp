@@ -1,122 +1,224 @@
 #include "forms/common/TimeBox.h"
 
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QList>
-#include <QRegularExpression>
-#include <QScopedValueRollback>
-
-#include <algorithm>
+#include <QSignalBlocker>
 
 namespace Quorix {
 
 namespace {
 
-// The numbers of the parts of a time text, -1 for a part that is no number ("1h:20" has three parts).
-QList<int> PartNumbers(const QString& text)
+// "HH:mm": the hours are the text's first two characters, the minutes its last two.
+constexpr int SeparatorAt = 2;
+
+bool IsSeparator(const QKeyEvent& event)
 {
-    static const QRegularExpression separator(QStringLiteral("\\D"));
-    QList<int> numbers;
-    for (const QString& part : text.split(separator)) {
-        bool number = false;
-        const int value = part.toInt(&number);
-        numbers << (number ? value : -1);
-    }
-    return numbers;
+    const QString text = event.text();
+    if (text == QLatin1String(":") || text == QLatin1String(".") || text == QLatin1String(","))
+        return true;
+    // The keypad's decimal key, whatever the keyboard's locale makes of it.
+    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
 }
 
-// The text of the line edit once the typed text has replaced its selection or been put at its cursor.
-QString TextWith(const QLineEdit& edit, const QString& typed)
+bool IsDeletion(const QKeyEvent& event)
 {
-    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-    return edit.text().replace(start, edit.selectedText().size(), typed);
+    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Paste)
+           || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Undo)
+           || event.matches(QKeySequence::Redo);
 }
 
-bool IsSeparator(const QString& typed)
+QString RefusalText(const QString& typed)
 {
-    return typed == QLatin1String(":") || typed == QLatin1String(".") || typed == QLatin1String(",");
-}
-
-bool EditsOtherwise(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete
-           || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut)
-           || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+    return Format(Tr("QxTools", "%s is not a time of day. Type the hours and the minutes, 07:45 for example."),
+                  {typed});
 }
 
 } // namespace
 
+TTimeBox::TTimeBox(QWidget* parent) : QTimeEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("HH:mm"));
+    // A click in the text reaches the line edit, not the box.
+    lineEdit()->installEventFilter(this);
+}
+
 void TTimeBox::keyPressEvent(QKeyEvent* event)
 {
+    if (isReadOnly()) {
+        QTimeEdit::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint()) {
-        if (EditsOtherwise(*event))
+    if (event->key() == Qt::Key_Right && modifiers == Qt::NoModifier) {
+        MoveOn(QStringLiteral(":"));
+    } else if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        if (text.size() == 1 && text.at(0).isDigit())
+            TypeDigit(text.at(0));
+        else if (IsSeparator(*event))
+            MoveOn(text);
+        else
+            TypeOther(text);
+    } else {
+        if (IsDeletion(*event) || event->key() == Qt::Key_Left || event->key() == Qt::Key_Home
+            || event->key() == Qt::Key_End)
             ForgetTyping();
-        QTimeEdit::keyPressEvent(event);
-        return;
-    }
-    // A selection over a separator holds more than one part.
-    const QString selected = lineEdit()->selectedText();
-    if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
-        setSelectedSection(sectionAt(0));
-        ForgetTyping();
-    } else if (FTyped.isEmpty()) {
-        QTimeEdit::keyPressEvent(event);
-        return;
-    }
-    FTyped += text;
-    const int section = currentSectionIndex();
-    const QString before = lineEdit()->text();
-    // A digit is taken when the parts then hold the numbers that it gives put at the cursor; the box
-    // may pad them ("7" shows as 07).
-    const QString asTyped = TextWith(*lineEdit(), text);
-    {
-        const QScopedValueRollback typing(FTypingKey, true);
+        else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            CommitTyping();
         QTimeEdit::keyPressEvent(event);
     }
-    const bool digit = text.at(0).isDigit();
-    const bool movedOn = currentSectionIndex() != section;
-    if (digit ? PartNumbers(lineEdit()->text()) != PartNumbers(asTyped)
-              // Another character than a separator, which the box ignores, changes nothing only where
-              // a separator may stand: "12h30" shows 12:30, "1h45" would show 14:05.
-              : !IsSeparator(text) && (!FAtPartStart || lineEdit()->text() != before))
-        FRefused = true;
-    FAutoAdvanced = digit && movedOn;
-    FAtPartStart = movedOn || (FAtPartStart && !digit);
+    TellRefusal();
 }
 
 bool TTimeBox::focusNextPrevChild(bool next)
 {
-    if (FTypingKey)
+    if (!next) {
+        ForgetTyping();
         return QTimeEdit::focusNextPrevChild(next);
-    // A Tab just after an hour that moved the box on to the minutes by itself moves no further:
-    // "7", Tab, "45" is 07:45.
-    if (next && FAutoAdvanced && !FTyped.isEmpty()) {
-        FAutoAdvanced = false;
-        FTyped += QLatin1Char(':');
+    }
+    if (!FTyping)
+        return QTimeEdit::focusNextPrevChild(next);
+    if (FAutoAdvanced || FPart == TPart::Hours) {
+        MoveOn(QStringLiteral(":"));
+        TellRefusal();
         return true;
     }
-    FAutoAdvanced = false;
-    const int section = currentSectionIndex();
-    const bool moved = QTimeEdit::focusNextPrevChild(next);
-    if (!FTyped.isEmpty() && hasFocus() && currentSectionIndex() != section) {
-        FAtPartStart = true;
-        if (next)
-            FTyped += QLatin1Char(':');
+    // From the minutes the typing leaves the box, whichever part Qt thinks the box is in.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TTimeBox::TypeDigit(QChar digit)
+{
+    if (!FTyping || SelectionSpansParts())
+        StartTyping(SelectionSpansParts() ? TPart::Hours : PartAtCursor());
+    FTyped += digit;
+    const int largest = FPart == TPart::Hours ? 23 : 59;
+    const QString digits = FDigits + digit;
+    const int value = digits.toInt();
+    const bool taken = !(FPart == TPart::Minutes && FMinutesDone) && value <= largest;
+    if (!taken)
+        Refuse();
+    else
+        FDigits = digits;
+    // The part is full when it holds two digits or a further one would make too much.
+    const bool full = !taken || digits.size() == 2 || value * 10 > largest;
+    if (taken && !FRefused) {
+        const QTime shown = time();
+        Show(FPart == TPart::Hours ? QTime(value, shown.minute()) : QTime(shown.hour(), value));
     }
-    return moved;
+    FAutoAdvanced = full && FPart == TPart::Hours;
+    if (FAutoAdvanced) {
+        FPart = TPart::Minutes;
+        FDigits.clear();
+    } else if (full) {
+        FMinutesDone = true;
+    }
+    if (!FRefused)
+        SelectPart(FPart);
 }
 
-void TTimeBox::mousePressEvent(QMouseEvent* event)
+void TTimeBox::TypeOther(const QString& text)
 {
-    ForgetTyping();
-    QTimeEdit::mousePressEvent(event);
+    if (!FTyping)
+        return;
+    FTyped += text;
+    if (FAutoAdvanced)
+        FAutoAdvanced = false;
+    else if (FPart == TPart::Hours)
+        Refuse();
+    else if (!FDigits.isEmpty())
+        FMinutesDone = true;
 }
 
-void TTimeBox::focusInEvent(QFocusEvent* event)
+void TTimeBox::MoveOn(const QString& typed)
+{
+    if (!FTyping) {
+        if (PartAtCursor() == TPart::Hours)
+            SelectPart(TPart::Minutes);
+        return;
+    }
+    FTyped += typed;
+    if (FAutoAdvanced) {
+        FAutoAdvanced = false;
+    } else if (FPart == TPart::Hours) {
+        FPart = TPart::Minutes;
+        FDigits.clear();
+        if (!FRefused)
+            SelectPart(FPart);
+    } else if (!FDigits.isEmpty()) {
+        FMinutesDone = true;
+    }
+}
+
+void TTimeBox::Refuse()
+{
+    if (FRefused)
+        return;
+    FRefused = true;
+    Show(FBefore);
+}
+
+void TTimeBox::TellRefusal()
+{
+    if (FRefused)
+        FNotice.Show(RefusalText(FTyped));
+}
+
+TTimeBox::TPart TTimeBox::PartAtCursor() const
+{
+    const QLineEdit& edit = *lineEdit();
+    const int at = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    return at > SeparatorAt ? TPart::Minutes : TPart::Hours;
+}
+
+bool TTimeBox::SelectionSpansParts() const
+{
+    const QLineEdit& edit = *lineEdit();
+    return edit.hasSelectedText() && edit.selectionStart() <= SeparatorAt && edit.selectionEnd() > SeparatorAt;
+}
+
+void TTimeBox::StartTyping(TPart part)
 {
     ForgetTyping();
-    QTimeEdit::focusInEvent(event);
+    FTyping = true;
+    FPart = part;
+}
+
+void TTimeBox::Show(const QTime& time)
+{
+    const QSignalBlocker quiet(this);
+    setTime(time);
+}
+
+void TTimeBox::SelectPart(TPart part)
+{
+    setSelectedSection(part == TPart::Hours ? HourSection : MinuteSection);
+}
+
+void TTimeBox::CommitTyping()
+{
+    if (FTyping && !FRefused && time() != FBefore) {
+        Q_EMIT dateTimeChanged(dateTime());
+        Q_EMIT timeChanged(time());
+    }
+    FBefore = time();
+}
+
+void TTimeBox::ForgetTyping()
+{
+    CommitTyping();
+    FTyping = false;
+    FTyped.clear();
+    FDigits.clear();
+    FMinutesDone = false;
+    FAutoAdvanced = false;
+    FRefused = false;
+    FNotice.Hide();
 }
 
 void TTimeBox::stepBy(int steps)
@@ -125,18 +227,76 @@ void TTimeBox::stepBy(int steps)
     QTimeEdit::stepBy(steps);
 }
 
-void TTimeBox::ForgetTyping()
+void TTimeBox::mousePressEvent(QMouseEvent* event)
 {
-    FTyped.clear();
-    FRefused = false;
-    FAtPartStart = true;
-    FAutoAdvanced = false;
+    ForgetTyping();
+    QTimeEdit::mousePressEvent(event);
+}
+
+bool TTimeBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        ForgetTyping();
+    return QTimeEdit::eventFilter(watched, event);
+}
+
+void TTimeBox::focusInEvent(QFocusEvent* event)
+{
+    ForgetTyping();
+    QTimeEdit::focusInEvent(event);
+}
+
+void TTimeBox::focusOutEvent(QFocusEvent* event)
+{
+    CommitTyping();
+    FNotice.Hide();
+    QTimeEdit::focusOutEvent(event);
+}
+
+void TTimeBox::hideEvent(QHideEvent* event)
+{
+    FNotice.Hide();
+    QTimeEdit::hideEvent(event);
+}
+
+void TTimeBox::moveEvent(QMoveEvent* event)
+{
+    QTimeEdit::moveEvent(event);
+    FNotice.Place();
+}
+
+void TTimeBox::resizeEvent(QResizeEvent* event)
+{
+    QTimeEdit::resizeEvent(event);
+    FNotice.Place();
 }
 
 QString TTimeBox::TypedOtherwise()
 {
     interpretText();
     return FRefused ? FTyped : QString();
+}
+
+TTimeBox* NamedTimeBox(const QString& name)
+{
+    auto* box = new TTimeBox;
+    box->setObjectName(name);
+    return box;
+}
+
+bool SayTimeTypedOtherwise(QWidget& window)
+{
+    for (TTimeBox* box : window.findChildren<TTimeBox*>()) {
+        const QString typed = box->TypedOtherwise();
+        if (typed.isEmpty())
+            continue;
+        ShowError(RefusalText(typed));
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+    return false;
 }
 
 } // namespace Quorix

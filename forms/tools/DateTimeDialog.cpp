@@ -4,10 +4,7 @@
 #include "forms/common/TimeBox.h"
 #include "forms/common/WindowKeys.h"
 
-#include "app/QxApp/MessageBoxes.h"
-
 #include "Quorix/Core/Installation/Installation.h"
-#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QCalendarWidget>
@@ -28,7 +25,6 @@ TDateTimeDialog::TDateTimeDialog(QWidget* owner, TQuorix& installation, bool day
     FDate->setObjectName(QStringLiteral("calDate"));
     FDate->setSelectedDate(now.date());
     FTime->setObjectName(QStringLiteral("dtpTime"));
-    FTime->setDisplayFormat(QStringLiteral("HH:mm"));
     FTime->setTime(QTime(now.time().hour(), now.time().minute()));
 
     auto* layout = new QVBoxLayout(this);
@@ -43,14 +39,8 @@ TDateTimeDialog::TDateTimeDialog(QWidget* owner, TQuorix& installation, bool day
 
 void TDateTimeDialog::accept()
 {
-    const QString typed = FTime->TypedOtherwise();
-    if (!typed.isEmpty()) {
-        ShowError(Format(Tr("QxTools", "%s is not a time of day. Type the hours and the minutes, 07:45 for example."),
-                         {typed}));
-        FTime->setFocus();
-        FTime->selectAll();
+    if (SayTimeTypedOtherwise(*this))
         return;
-    }
     FInstallation.Tx_DateTime(FDate->selectedDate(), FTime->time(), FDaylightSavings);
     QDialog::accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <stdexcept>
@@ -17,6 +18,16 @@ T& Child(QWidget& window, const char* name)
     if (!child)
         throw std::runtime_error(std::string("no child ") + name);
     return *child;
+}
+
+// Brings forward the tab that holds the widget in every page control above it.
+inline void ShowTabsOf(QWidget& widget)
+{
+    for (QWidget* page = &widget; page->parentWidget(); page = page->parentWidget()) {
+        auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+        if (tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
 }
 
 } // namespace QuorixTest

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/OlderStepDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/FieldBinder.h"
 
 #include "Quorix/Core/Channel/Channel.h"
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,19 +65,12 @@ QComboBox* ScheduleCombo(const QStringList& days)
     return combo;
 }
 
-QTimeEdit* TimePicker()
-{
-    auto* time = new QTimeEdit;
-    time->setObjectName(QStringLiteral("txtTime"));
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
-    return time;
-}
-
 } // namespace
 
 TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
     : QDialog(owner), FController(controller), FMode(new QButtonGroup(this)),
-      FSchedule(ScheduleCombo(ScheduleDays(OlderContext))), FTimeMode(new QComboBox), FTime(TimePicker()),
+      FSchedule(ScheduleCombo(ScheduleDays(OlderContext))), FTimeMode(new QComboBox),
+      FTime(NamedTimeBox(QStringLiteral("txtTime"))),
       FRelativeTime(new QSpinBox), FRelativeUnit(new QLabel(Tr(OlderContext, "min.")))
 {
     setObjectName(QStringLiteral("TProgramStepDialog"));
@@ -176,9 +169,16 @@ void TProgramStepDialog::Apply(TProgramStep& step) const
     step.SetRelativeTime(FRelativeTime->value());
 }
 
+void TProgramStepDialog::accept()
+{
+    if (!SayTimeTypedOtherwise(*this))
+        QDialog::accept();
+}
+
 TTimerStepDialog::TTimerStepDialog(QWidget* owner, const TModule& module, TTimerStep& step)
     : QDialog(owner), FStep(step),
-      FSchedule(ScheduleCombo(ScheduleDays(TimerContext) << Tr(TimerContext, "Never"))), FTime(TimePicker()),
+      FSchedule(ScheduleCombo(ScheduleDays(TimerContext) << Tr(TimerContext, "Never"))),
+      FTime(NamedTimeBox(QStringLiteral("txtTime"))),
       FButtons(new QListWidget)
 {
     setObjectName(QStringLiteral("TTimerStepDialog"));
@@ -204,6 +204,8 @@ TTimerStepDialog::TTimerStepDialog(QWidget* owner, const TModule& module, TTimer
 
 void TTimerStepDialog::accept()
 {
+    if (SayTimeTypedOtherwise(*this))
+        return;
     uint8_t buttons = 0;
     for (int i = 0; i < FButtons->count() && i < 8; ++i)
         if (FButtons->item(i)->checkState() == Qt::Checked)

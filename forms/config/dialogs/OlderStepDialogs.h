@@ -7,7 +7,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QSpinBox;
-class QTimeEdit;
 
 namespace Quorix {
 
@@ -15,6 +14,7 @@ class TKMQ14;
 class TModule;
 class TProgramStep;
 class TTimerStep;
+class TTimeBox;
 
 // "Program Steps Settings": one zone program step of the thermostat controller. Accept shows a
 // step, Apply writes the controls back; the caller applies after OK.
@@ -26,6 +26,7 @@ public:
 
     void Accept(const TProgramStep& step);
     void Apply(TProgramStep& step) const;
+    void accept() override;
 
 private:
     void TimeModeChosen();
@@ -35,7 +36,7 @@ private:
     QButtonGroup* FMode;
     QComboBox* FSchedule;
     QComboBox* FTimeMode;
-    QTimeEdit* FTime;
+    TTimeBox* FTime;
     QSpinBox* FRelativeTime;
     QLabel* FRelativeUnit;
 };
@@ -51,7 +52,7 @@ public:
 private:
     TTimerStep& FStep;
     QComboBox* FSchedule;
-    QTimeEdit* FTime;
+    TTimeBox* FTime;
     QListWidget* FButtons;
 };
 

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/ProgramStepDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/FieldBinder.h"
 #include "forms/config/rules/ProgramStepTexts.h"
 
@@ -22,7 +23,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,15 +67,14 @@ TProgramStepDialog_V2::TProgramStepDialog_V2(QWidget* owner)
       FWeekly(NamedRadio("chkRecursWeekly", Tr(StepDialogContext, "Weekly"))),
       FMonthly(NamedRadio("chkRecursMonthly", Tr(StepDialogContext, "Monthly/Yearly"))), FSchedule(new QStackedWidget),
       FWeekDays(new QButtonGroup(this)), FDayOfWeek(NamedCombo("cbDayOfWeek")), FDayOfMonth(NamedCombo("cbDayOfMonth")),
-      FMonth(NamedCombo("cbMonthlySchedule")), FTimeBase(NamedCombo("cbTimeBase")), FTime(new QTimeEdit),
+      FMonth(NamedCombo("cbMonthlySchedule")), FTimeBase(NamedCombo("cbTimeBase")),
+      FTime(NamedTimeBox(QStringLiteral("txtTime"))),
       FRelativeTime(NamedCombo("cbRelativeTime")), FAction(NamedCombo("cbAction")), FSubject(NamedCombo("cbSubject")),
       FProgram(NamedCombo("cbProgram"))
 {
     setObjectName(QStringLiteral("TProgramStepDialog_V2"));
     setWindowTitle(Tr(StepDialogContext, "Program Step Settings"));
     FSchedule->setObjectName(QStringLiteral("nbSchedule"));
-    FTime->setObjectName(QStringLiteral("txtTime"));
-    FTime->setDisplayFormat(QStringLiteral("HH:mm"));
     FTime->setTime(QTime(7, 0));
 
     // Recurrence.
@@ -319,6 +318,12 @@ void TProgramStepDialog_V2::ApplySettingsTo(TProgramStep_V2& step) const
     step.SetChannel(subject >= 0 ? FChannels[std::size_t(subject)] : FKeptChannel);
     step.SetEnabled(true);
     step.SetProgrm(TProgram(std::max(FProgram->currentData().toInt(), 1)));
+}
+
+void TProgramStepDialog_V2::accept()
+{
+    if (!SayTimeTypedOtherwise(*this))
+        QDialog::accept();
 }
 
 } // namespace Quorix

@@ -10,7 +10,6 @@ class QButtonGroup;
 class QComboBox;
 class QRadioButton;
 class QStackedWidget;
-class QTimeEdit;
 
 namespace Quorix {
 
@@ -19,6 +18,7 @@ class TChannel;
 class TProgramStepActionList;
 class TProgramStep_V2;
 class TSolarCalendar;
+class TTimeBox;
 
 // "Program Step Settings": edits one program step of a module with programs. It copies a step into
 // its controls and, after OK, back into a step; it never touches the bus.
@@ -42,6 +42,7 @@ public:
     void CopySettingsFrom(const TProgramStep_V2& step);
     // Every field, whatever the recurrence mode; the step is enabled.
     void ApplySettingsTo(TProgramStep_V2& step) const;
+    void accept() override;
 
 private:
     void BuildTimeBaseList();
@@ -66,7 +67,7 @@ private:
     QComboBox* FDayOfMonth;
     QComboBox* FMonth;
     QComboBox* FTimeBase;
-    QTimeEdit* FTime;
+    TTimeBox* FTime;
     QComboBox* FRelativeTime;
     QComboBox* FAction;
     QComboBox* FSubject;

@@ -1,5 +1,7 @@
 #include "forms/config/framework/FieldBinder.h"
 
+#include "forms/common/TimeBox.h"
+
 #include "app/QxApp/EditRules.h"
 
 #include <QAbstractButton>
@@ -9,7 +11,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTimeEdit>
 
 #include <set>
 
@@ -267,13 +268,13 @@ TFieldRow& TFieldBinder::BindText(QLineEdit* edit, std::function<QString()> get,
         [set = std::move(set)](const QVariant& v) { set(v.toString()); });
 }
 
-TFieldRow& TFieldBinder::Bind(QTimeEdit* edit, std::function<QTime()> get, std::function<void(const QTime&)> set)
+TFieldRow& TFieldBinder::Bind(TTimeBox* edit, std::function<QTime()> get, std::function<void(const QTime&)> set)
 {
     return Bind(
         edit,
         {[edit](const QVariant& v) { edit->setTime(v.toTime()); }, [edit] { return QVariant(edit->time()); },
          [edit](const std::function<void()>& edited) {
-             QObject::connect(edit, &QTimeEdit::timeChanged, edit, edited);
+             QObject::connect(edit, &TTimeBox::timeChanged, edit, edited);
          }},
         [get = std::move(get)] { return QVariant(get()); },
         [set = std::move(set)](const QVariant& v) { set(v.toTime()); });

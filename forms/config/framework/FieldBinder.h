@@ -16,10 +16,11 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
-class QTimeEdit;
 class QWidget;
 
 namespace Quorix {
+
+class TTimeBox;
 
 // How a control shows a model value, reads back the value it stands for and tells the user's edits.
 // A control of several parts (a slider with its list, a mask with a level, a name with its response
@@ -145,7 +146,7 @@ public:
     // A name the module stores: the edit refuses what the module cannot hold (AttachNameRules).
     TFieldRow& BindName(QLineEdit* edit, int maxLength, std::function<QString()> get,
                         std::function<void(const QString&)> set);
-    TFieldRow& Bind(QTimeEdit* edit, std::function<QTime()> get, std::function<void(const QTime&)> set);
+    TFieldRow& Bind(TTimeBox* edit, std::function<QTime()> get, std::function<void(const QTime&)> set);
 
     void Load();
     void Save();

@@ -5,6 +5,7 @@
 #include "forms/config/rules/PushButtonRules.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/TimeBox.h"
 
 #include "app/QxApp/ModuleChecks.h"
 
@@ -24,7 +25,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -379,8 +379,7 @@ TPageRow& TPageRow::Unit(const QString& text)
 
 TPageRow TPageRows::Time(const char* name, const QString& label, TProperty<QTime> value)
 {
-    auto* edit = Named(new QTimeEdit, name);
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    auto* edit = Named(new TTimeBox, name);
     return Place(FBinder.Bind(edit, std::move(value.Get), std::move(value.Set)), label, NextLine());
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/OtherModules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -49,14 +49,6 @@ TProgramCollection& CollectionOf(TModule& module, const char* context, const cha
 QString ActiveText(bool active)
 {
     return active ? Tr(AlarmsContext, "Active") : Tr(AlarmsContext, "Inactive");
-}
-
-QTimeEdit* NamedTimeEdit(const QString& name)
-{
-    auto* edit = new QTimeEdit;
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    return edit;
 }
 
 } // namespace
@@ -141,8 +133,8 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
     c.Alarm = &alarm;
     c.Status = new QLabel;
     c.Status->setObjectName(QStringLiteral("lblStatusAlarm") + n);
-    c.WakeUp = NamedTimeEdit(QStringLiteral("txtWakeUpTime") + n);
-    c.BedTime = NamedTimeEdit(QStringLiteral("txtBedTime") + n);
+    c.WakeUp = NamedTimeBox(QStringLiteral("txtWakeUpTime") + n);
+    c.BedTime = NamedTimeBox(QStringLiteral("txtBedTime") + n);
     c.Group = new QCheckBox(number == 1 ? Tr(AlarmsContext, "Member of alarm group 1")
                                         : Tr(AlarmsContext, "Member of alarm group 2"));
     c.Group->setObjectName(QStringLiteral("chkGlobal") + n);
@@ -168,10 +160,10 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
         c.BedTime->setTime(alarm.BedTime().Time());
         c.Group->setChecked(alarm.Global());
     }
-    connect(c.WakeUp, &QTimeEdit::timeChanged, this, [&alarm](const QTime& time) {
+    connect(c.WakeUp, &TTimeBox::timeChanged, this, [&alarm](const QTime& time) {
         alarm.WakeUpTime().SetTo(time.hour(), time.minute());
     });
-    connect(c.BedTime, &QTimeEdit::timeChanged, this, [&alarm](const QTime& time) {
+    connect(c.BedTime, &TTimeBox::timeChanged, this, [&alarm](const QTime& time) {
         alarm.BedTime().SetTo(time.hour(), time.minute());
     });
     connect(c.Group, &QCheckBox::clicked, this, [&alarm](bool checked) { alarm.SetGlobal(checked); });
@@ -322,7 +314,7 @@ void TSunriseSunsetForm::ShowToday()
 TSunCalendarDialog::TSunCalendarDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      FSunrise(NamedTimeEdit(QStringLiteral("txtSunrise"))), FSunset(NamedTimeEdit(QStringLiteral("txtSunset")))
+      FSunrise(NamedTimeBox(QStringLiteral("txtSunrise"))), FSunset(NamedTimeBox(QStringLiteral("txtSunset")))
 {
     setObjectName(QStringLiteral("TSunCalendarDialog"));
     setWindowTitle(Tr(SunContext, "Sunrise & Sunset Settings"));
@@ -355,6 +347,12 @@ QTime TSunCalendarDialog::Sunset() const
 void TSunCalendarDialog::SetSunset(const QTime& value)
 {
     FSunset->setTime(value);
+}
+
+void TSunCalendarDialog::accept()
+{
+    if (!SayTimeTypedOtherwise(*this))
+        QDialog::accept();
 }
 
 } // namespace Quorix

@@ -12,7 +12,6 @@
 class QAction;
 class QCheckBox;
 class QLabel;
-class QTimeEdit;
 class QTreeView;
 
 namespace Quorix {
@@ -21,6 +20,7 @@ class TAlarm;
 class TModResource;
 class TModule;
 class TSolarCalendar;
+class TTimeBox;
 
 // The 24 entries of a sun calendar, read from the calendar itself: date (in dateFormat), sunrise
 // and sunset.
@@ -59,8 +59,8 @@ private:
     {
         TAlarm* Alarm;
         QLabel* Status;
-        QTimeEdit* WakeUp;
-        QTimeEdit* BedTime;
+        TTimeBox* WakeUp;
+        TTimeBox* BedTime;
         QCheckBox* Group;
     };
     QWidget* CreateAlarmBox(int number, TAlarm& alarm);
@@ -117,10 +117,11 @@ public:
     void SetSunrise(const QTime& value);
     QTime Sunset() const;
     void SetSunset(const QTime& value);
+    void accept() override;
 
 private:
-    QTimeEdit* FSunrise;
-    QTimeEdit* FSunset;
+    TTimeBox* FSunrise;
+    TTimeBox* FSunset;
 };
 
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -225,9 +225,7 @@ TLcdBacklightPage::TLcdBacklightPage()
     const char* const captions[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "Day:"),
                                     QT_TRANSLATE_NOOP(LcdPanelContext, "Night:")};
     for (int t = 0; t < 2; ++t) {
-        auto* time = new QTimeEdit;
-        time->setObjectName(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight"));
-        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        auto* time = NamedTimeBox(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight"));
         lcd->addWidget(new QLabel(Tr(LcdPanelContext, captions[t])), t + 1, 0);
         lcd->addWidget(time, t + 1, 1);
         lcd->addWidget(PercentSpin(t == 0 ? "edDayValue" : "edNightValue"), t + 1, 2);
@@ -255,7 +253,7 @@ void TLcdBacklightPage::BindFields()
     TKMQ19& module = *FModule;
     for (int t = 0; t < 2; ++t) {
         TBacklightTimer& timer = t == 0 ? module.DayTimer() : module.NightTimer();
-        Binder().Bind(findChild<QTimeEdit*>(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight")),
+        Binder().Bind(findChild<TTimeBox*>(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight")),
                       [&timer] { return timer.Time(); }, [&timer](const QTime& time) { timer.SetTime(time); });
         BindPercent(Binder(), findChild<QSpinBox*>(t == 0 ? QStringLiteral("edDayValue") : QStringLiteral("edNightValue")),
                     1, Percent(Prop(timer, &TBacklightTimer::Value, &TBacklightTimer::SetValue), 0, 255));

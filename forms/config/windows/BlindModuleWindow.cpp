@@ -1,6 +1,7 @@
 #include "forms/config/windows/BlindModuleWindow.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/config/tabs/TabFactories.h"
@@ -25,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -48,14 +48,6 @@ QSpinBox* OffsetSpin(const QString& name)
     spin->setObjectName(name);
     spin->setRange(-128, 127);
     return spin;
-}
-
-QTimeEdit* TimePicker(const QString& name)
-{
-    auto* edit = new QTimeEdit;
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    return edit;
 }
 
 // The byte the module keeps an alarm offset in, as minutes -128 to 127.
@@ -176,9 +168,9 @@ QWidget* TConfigFormQ76::CreateAlarmBox(int number)
     c.Alarm = number == 1 ? &FBlinds.GetAlarm1() : &FBlinds.GetAlarm2();
     c.Status = new QLabel;
     c.Status->setObjectName(QStringLiteral("lblStatusAlarm") + n);
-    c.WakeUp = TimePicker(QStringLiteral("txtWakeUpTime") + n);
+    c.WakeUp = NamedTimeBox(QStringLiteral("txtWakeUpTime") + n);
     c.WakeUpOffset = OffsetSpin(QStringLiteral("txtWakeUpOffset") + n);
-    c.BedTime = TimePicker(QStringLiteral("txtBedTime") + n);
+    c.BedTime = NamedTimeBox(QStringLiteral("txtBedTime") + n);
     c.BedTimeOffset = OffsetSpin(QStringLiteral("txtBedTimeOffset") + n);
     c.Group = new QCheckBox(number == 1 ? BlindWindowText("Member of alarm group 1")
                                         : BlindWindowText("Member of alarm group 2"));
@@ -190,7 +182,7 @@ QWidget* TConfigFormQ76::CreateAlarmBox(int number)
                                            : BlindWindowText("Rolling up/down blinds at clock alarm 2")),
                     0, 0, 1, 4);
     grid->addWidget(c.Status, 1, 0, 1, 4);
-    const auto addTime = [&](int row, const QString& caption, QTimeEdit* time, QSpinBox* offset) {
+    const auto addTime = [&](int row, const QString& caption, TTimeBox* time, QSpinBox* offset) {
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(time, row, 1);
         grid->addWidget(new QLabel(BlindWindowText("Offset:")), row, 2);
@@ -203,10 +195,10 @@ QWidget* TConfigFormQ76::CreateAlarmBox(int number)
 
     // Each control writes its own field when it is left.
     TAlarm& alarm = *c.Alarm;
-    connect(c.WakeUp, &QTimeEdit::editingFinished, this, [&alarm, edit = c.WakeUp] {
+    connect(c.WakeUp, &TTimeBox::editingFinished, this, [&alarm, edit = c.WakeUp] {
         alarm.WakeUpTime().SetTo(edit->time().hour(), edit->time().minute());
     });
-    connect(c.BedTime, &QTimeEdit::editingFinished, this, [&alarm, edit = c.BedTime] {
+    connect(c.BedTime, &TTimeBox::editingFinished, this, [&alarm, edit = c.BedTime] {
         alarm.BedTime().SetTo(edit->time().hour(), edit->time().minute());
     });
     connect(c.WakeUpOffset, &QSpinBox::editingFinished, this, [&alarm, spin = c.WakeUpOffset] {

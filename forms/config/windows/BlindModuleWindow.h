@@ -7,7 +7,6 @@
 class QCheckBox;
 class QLabel;
 class QSpinBox;
-class QTimeEdit;
 class QTreeView;
 class QWidget;
 
@@ -17,6 +16,7 @@ class TAlarm;
 class TAlarmTime;
 class TKMQ76;
 class TSunCalendarModel;
+class TTimeBox;
 
 // The window of the second-generation blind modules (KMQ28, KMQ29, KMQ43, KMQ29_10): one tab per
 // blind, the LED option, and the clock alarms and sun calendar that roll the blinds by themselves,
@@ -38,9 +38,9 @@ private:
     {
         TAlarm* Alarm;
         QLabel* Status;
-        QTimeEdit* WakeUp;
+        TTimeBox* WakeUp;
         QSpinBox* WakeUpOffset;
-        QTimeEdit* BedTime;
+        TTimeBox* BedTime;
         QSpinBox* BedTimeOffset;
         QCheckBox* Group;
     };

@@ -1,5 +1,6 @@
 #include "forms/config/windows/ThermostatControllerWindow.h"
 
+#include "forms/common/TimeBox.h"
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/ThermostatProgramPages.h"
@@ -17,7 +18,6 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,14 +34,6 @@ constexpr TTextContext TcText("ConfigFormTC");
 TKMQ14& ControllerOf(TModule* module)
 {
     return dynamic_cast<TKMQ14&>(*module);
-}
-
-QTimeEdit* HourMinuteEdit(const char* name)
-{
-    auto* edit = new QTimeEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    return edit;
 }
 
 // Security, unit and language, battery warning. The PIN is masked until the user reveals it.
@@ -101,7 +93,8 @@ class TControllerLcdPage : public TBoundPart
 public:
     TControllerLcdPage()
         : FContrast(LevelBar("tbContrast")), FDayLevel(LevelBar("tbDayLevel")), FNightLevel(LevelBar("tbNightLevel")),
-          FDayTime(HourMinuteEdit("tpDayTime")), FNightTime(HourMinuteEdit("tpNightTime"))
+          FDayTime(NamedTimeBox(QStringLiteral("tpDayTime"))),
+          FNightTime(NamedTimeBox(QStringLiteral("tpNightTime")))
     {
         setObjectName(QStringLiteral("TControllerLcdPage"));
         auto* contrast = new QGridLayout;
@@ -110,7 +103,7 @@ public:
         contrast->addWidget(PercentLabel("lblContrast", FContrast), 0, 2);
         auto* timers = new QGroupBox(TcText("LCD Backlight Timer"));
         auto* rows = new QGridLayout(timers);
-        const auto addTimer = [&](int row, const char* label, QSlider* level, QTimeEdit* time) {
+        const auto addTimer = [&](int row, const char* label, QSlider* level, TTimeBox* time) {
             rows->addWidget(new QLabel(TcText("Set backlight to: ")), row, 0);
             rows->addWidget(level, row, 1);
             rows->addWidget(PercentLabel(label, level), row, 2);
@@ -171,8 +164,8 @@ private:
     QSlider* FContrast;
     QSlider* FDayLevel;
     QSlider* FNightLevel;
-    QTimeEdit* FDayTime;
-    QTimeEdit* FNightTime;
+    TTimeBox* FDayTime;
+    TTimeBox* FNightTime;
     std::vector<std::pair<QSlider*, QLabel*>> FPercentLabels;
 };
 

@@ -55,6 +55,8 @@ TEST_F(SettingsStoreFailures, ADamagedFileIsSetAsideWholeAndTheDefaultsServe)
     const std::vector<TDamage> damages = {
         {"a section without its bracket", "[General\nTcpPort=1234\n[Defaults]\nLanguage=fr\n"},
         {"a line without a value", "TcpPort=1234\n[Defaults]\nLanguage=fr\nnot a setting\n"},
+        // "#" begins no comment in an INI file.
+        {"a line beginning with \"#\"", "TcpPort=1234\n[Defaults]\n# chosen by the installer\nLanguage=fr\n"},
         {"stray bytes", QByteArray(strayBytes, sizeof strayBytes - 1)},
     };
     int row = 0;

@@ -6,6 +6,7 @@
 #include "forms/tools/ModuleTimeForm.h"
 
 #include "forms/common/ColumnWidths.h"
+#include "forms/common/TimeBox.h"
 #include "forms/tools/HeatingRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -19,6 +20,7 @@
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedTemperatureSensors.h"
+#include "support/TimeTyping.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -43,7 +45,6 @@
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -52,6 +53,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
 #include <string_view>
 
 using namespace Quorix;
@@ -108,7 +110,30 @@ protected:
         return window.findChild<QStackedWidget*>()->currentWidget();
     }
 
+    // From now on each message box is answered OK, and its text kept in Messages.
+    void CollectMessages()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return QMessageBox::Ok;
+        });
+    }
+
+    // The date and time window shown and active, its time box at 13:20.
+    std::unique_ptr<TDateTimeDialog> ShowDateTimeDialog()
+    {
+        auto dialog = std::make_unique<TDateTimeDialog>(nullptr, Bus.Installation, false);
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->findChild<TTimeBox*>("dtpTime")->setTime(QTime(13, 20));
+        return dialog;
+    }
+
+    ~ToolWindowsTest() override { SetMessageBoxAnswerer({}); }
+
     TSimulatedInstallation Bus;
+    QStringList Messages;
 };
 
 } // namespace
@@ -159,22 +184,43 @@ TEST_F(ToolWindowsTest, DateAndTimeAreSentByKeyboardAlone)
     EXPECT_EQ(QDate(date.Data(3) << 8 | date.Data(4), date.Data(2), date.Data(1)), week);
 }
 
-// A time typed over the whole box, selected by the keyboard or the mouse, is sent as the box shows
-// it, whether the user moves on to the minutes with a colon, another separator, Tab or not at all.
-// Typing the box cannot show is refused with a word quoting it, and nothing is sent.
+// Every hour with a few minutes each, typed every way the box takes, over the whole time or after a
+// Tab into the box: the box shows the time typed and takes it.
+TEST_F(ToolWindowsTest, EveryHourTypedEveryWayIsTheTimeTheBoxShowsAndTakes)
+{
+    const auto dialog = ShowDateTimeDialog();
+    auto* time = dialog->findChild<TTimeBox*>("dtpTime");
+    // H and HH stand for the hour, MM for the minutes; see TypeTimeKeys for the other marks.
+    const char* const ways[] = {"H:MM", "HH:MM", "HHMM", "H.MM", "H,MM", "H#MM", "H\tMM", "H>MM"};
+    for (int hour = 0; hour < 24; ++hour)
+        for (const int minute : {0, 5, 30, 45, 59})
+            for (const char* way : ways)
+                for (const TTimeEntry entry : {TTimeEntry::SelectAll, TTimeEntry::Tab}) {
+                    const QTime wanted(hour, minute);
+                    QString keys = QString::fromLatin1(way);
+                    keys.replace("HH", wanted.toString("HH")).replace("H", QString::number(hour));
+                    keys.replace("MM", wanted.toString("mm"));
+                    SCOPED_TRACE(QString(keys + " " + EntryName(entry)).replace('\t', "<Tab>").toStdString());
+                    time->setTime(hour == 13 ? QTime(8, 20) : QTime(13, 20));
+                    EnterTimeBox(*time, entry);
+                    TypeTimeKeys(keys.toStdString());
+                    EXPECT_EQ(time->text(), wanted.toString("HH:mm"));
+                    EXPECT_EQ(time->TypedOtherwise(), "");
+                    EXPECT_EQ(time->time(), wanted);
+                }
+}
+
+// A time typed over the whole box, selected by the keyboard or the mouse or after a Tab into it, is
+// sent as the box shows it, whether the user moves on to the minutes with a colon, another
+// separator, Tab, Right or not at all. Typing the box cannot show is said at once under the box,
+// which keeps its time, and again at OK, and nothing is sent.
 TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
 {
-    QStringList messages;
-    SetMessageBoxAnswerer([&](QMessageBox& box) {
-        messages << box.text();
-        return QMessageBox::Ok;
-    });
-    const auto answerer = qScopeGuard([] { SetMessageBoxAnswerer({}); });
+    CollectMessages();
     ASSERT_TRUE(Bus.Connect(0));
-    // In Keys a tab stands for the Tab key and "#" for the keypad's decimal key.
     const struct
     {
-        const char* Keys;
+        const char* Keys; // as TypeTimeKeys reads them
         QTime Sent;         // none: refused
         const char* Quoted; // in the refusal
     } cases[] = {
@@ -183,52 +229,89 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
         {"12.30", QTime(12, 30), ""}, {"12,30", QTime(12, 30), ""}, {"745", QTime(7, 45), ""},
         {"7.45", QTime(7, 45), ""},   {"7#45", QTime(7, 45), ""},   {"7", QTime(7, 20), ""},
         {"7\t45", QTime(7, 45), ""}, {"12\t30", QTime(12, 30), ""}, {"12h30", QTime(12, 30), ""},
+        {"1.00", QTime(1, 0), ""},    {"1,45", QTime(1, 45), ""},   {"0.30", QTime(0, 30), ""},
+        {"2.30", QTime(2, 30), ""},   {"1#45", QTime(1, 45), ""},   {"1>45", QTime(1, 45), ""},
+        {"07:45 ", QTime(7, 45), ""}, {"7>45", QTime(7, 45), ""},
         {"24:00", QTime(), "24:00"},  {"12:60", QTime(), "12:60"},  {"1\t60", QTime(), "1:60"},
-        {"1h45", QTime(), "1h45"},
+        {"1h45", QTime(), "1h45"},    {"1>60", QTime(), "1:60"},
     };
     for (const auto& c : cases)
-        for (const bool byMouse : {false, true}) {
-            SCOPED_TRACE(QString(c.Keys).replace('\t', "<Tab>").toStdString()
-                         + (byMouse ? " selected by the mouse" : " selected by Ctrl+A"));
+        for (const TTimeEntry entry : {TTimeEntry::SelectAll, TTimeEntry::MouseSelection, TTimeEntry::Tab}) {
+            SCOPED_TRACE(QString(c.Keys).replace('\t', "<Tab>").toStdString() + " " + EntryName(entry));
             Bus.Simulated.ClearRequests();
-            messages.clear();
-            TDateTimeDialog dialog(nullptr, Bus.Installation, false);
-            dialog.show();
-            dialog.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            auto* time = dialog.findChild<QTimeEdit*>("dtpTime");
-            time->setTime(QTime(13, 20));
-            time->setFocus();
-            if (byMouse)
-                time->findChild<QLineEdit*>()->selectAll();
-            else
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            for (const char key : std::string_view(c.Keys)) {
-                if (key == '\t')
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                else if (key == '#')
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
-                else
-                    QTest::keyClick(QApplication::focusWidget(), key);
+            Messages.clear();
+            const auto shown = ShowDateTimeDialog();
+            QDialog& dialog = *shown;
+            auto* time = dialog.findChild<TTimeBox*>("dtpTime");
+            EnterTimeBox(*time, entry);
+            TypeTimeKeys(c.Keys);
+            const auto* notice = dialog.findChild<QLabel*>("lblEditNotice");
+            const QString refusal =
+                QString(c.Quoted) + " is not a time of day. Type the hours and the minutes, 07:45 for example.";
+            if (c.Sent.isValid()) {
+                EXPECT_TRUE(!notice || !notice->isVisible());
+            } else {
+                ASSERT_TRUE(notice && notice->isVisible());
+                EXPECT_EQ(notice->text(), refusal);
+                EXPECT_EQ(time->text(), "13:20");
             }
             dialog.findChild<QPushButton*>("btnOk")->click();
             if (c.Sent.isValid()) {
-                EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+                EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
                 EXPECT_EQ(dialog.result(), QDialog::Accepted);
                 EXPECT_EQ(time->text(), c.Sent.toString("HH:mm"));
                 ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::RealtimeClockStatus).empty(); }, 10000));
                 const TPacket clock = Sent(0, Cmd::RealtimeClockStatus)[0];
                 EXPECT_EQ(QTime(clock.Data(2), clock.Data(3)).toString("HH:mm"), c.Sent.toString("HH:mm"));
             } else {
-                EXPECT_EQ(messages, QStringList{QString(c.Quoted)
-                                                + " is not a time of day. Type the hours and the minutes, 07:45 for "
-                                                  "example."});
+                EXPECT_EQ(Messages, QStringList{refusal});
                 EXPECT_TRUE(dialog.isVisible());
                 EXPECT_TRUE(time->hasFocus());
                 ASSERT_TRUE(Flushed());
                 EXPECT_TRUE(Sent(0, Cmd::RealtimeClockStatus).empty());
             }
         }
+}
+
+// After a refused typing the user puts the time right with the mouse: a double-click in the hours
+// and the hours typed again, or a click in the hours and a step up. The box sends what it then
+// shows, with no second word.
+TEST_F(ToolWindowsTest, ATimePutRightByMouseAfterARefusalIsSentAsShown)
+{
+    CollectMessages();
+    ASSERT_TRUE(Bus.Connect(0));
+    for (const bool step : {false, true}) {
+        SCOPED_TRACE(step ? "stepped" : "retyped");
+        Bus.Simulated.ClearRequests();
+        Messages.clear();
+        const auto shown = ShowDateTimeDialog();
+        QDialog& dialog = *shown;
+        auto* time = dialog.findChild<TTimeBox*>("dtpTime");
+        EnterTimeBox(*time, TTimeEntry::SelectAll);
+        TypeTimeKeys("24:00");
+        ASSERT_EQ(time->text(), "13:20");
+        SaveScreenshot(dialog, "DateTimeDialog_Refused");
+        auto* edit = time->findChild<QLineEdit*>();
+        // Between the hours' two digits.
+        QPoint hours(0, edit->height() / 2);
+        while (edit->cursorPositionAt(hours) < 1)
+            hours.rx()++;
+        if (step) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, hours);
+            QTest::keyClick(time, Qt::Key_Up);
+        } else {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, hours);
+            TypeTimeKeys("23");
+        }
+        const QString corrected = time->text();
+        EXPECT_EQ(corrected, step ? "14:20" : "23:20");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::RealtimeClockStatus).empty(); }, 10000));
+        const TPacket clock = Sent(0, Cmd::RealtimeClockStatus)[0];
+        EXPECT_EQ(QTime(clock.Data(2), clock.Data(3)).toString("HH:mm"), corrected);
+    }
 }
 
 TEST_F(ToolWindowsTest, DateAndTimeCancelSendsNothing)

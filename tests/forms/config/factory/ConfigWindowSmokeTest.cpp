@@ -45,6 +45,7 @@
 #include "support/ProgramBits.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestHome.h"
+#include "support/TimeTyping.h"
 #include "support/WindowLook.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
@@ -446,6 +447,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                 }
                 ExpectOneSizeForEveryTab(dialog);
                 ExpectWindowLooksRight(dialog, QString::fromStdString(name), since);
+                ExpectOnlyTimeBoxes(dialog);
                 looked = true;
                 // In Dutch and French the look checks them.
                 if (!ChecksAccelerators()) {

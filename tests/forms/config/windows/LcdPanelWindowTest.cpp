@@ -2,6 +2,8 @@
 // simulated bus.
 #include "forms/config/windows/LcdPanelWindow.h"
 
+#include "forms/common/TimeBox.h"
+
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/LcdPanelPages.h"
 
@@ -21,6 +23,7 @@
 #include "support/Screenshots.h"
 #include "support/SimulatedInputs.h"
 #include "support/SimulatedInstallation.h"
+#include "support/TimeTyping.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -158,6 +161,33 @@ TEST_F(LcdPanelWindowTest, OpeningAndClosingWithoutEditsKeepsTheImageByteForByte
     });
     EXPECT_EQ(Image(), before);
     EXPECT_EQ(Module->Language(), 7);
+}
+
+// A time typed over the whole box reaches the module's image as typed. One the box refuses is said at
+// once under the box, which keeps its time, and changes no byte.
+TEST_F(LcdPanelWindowTest, ATimeTypedIntoThePageReachesTheImageAsTypedOrNotAtAll)
+{
+    Module->DayTimer().SetTime(QTime(13, 20));
+    Module->NightTimer().SetTime(QTime(22, 10));
+    const TRawMemory before = Image();
+    EditAndClose([](QDialog& dialog) {
+        TTimeBox& night = TypeOverTheTime(dialog, "dtNight", "24:00");
+        const auto* notice = dialog.findChild<QLabel*>("lblEditNotice");
+        ASSERT_TRUE(notice && notice->isVisible());
+        EXPECT_EQ(notice->text(), "24:00 is not a time of day. Type the hours and the minutes, 07:45 for example.");
+        EXPECT_EQ(night.text(), "22:10");
+        SaveScreenshot(dialog, "TConfigFormQ19_TimeRefused");
+        QTest::keyClick(&night, Qt::Key_Tab);
+        EXPECT_FALSE(notice->isVisible());
+    });
+    EXPECT_EQ(Image(), before);
+    EditAndClose([](QDialog& dialog) {
+        EXPECT_EQ(TypeOverTheTime(dialog, "dtDay", "1.05").text(), "01:05");
+    });
+    Module->Serialize();
+    Module->Deserialize();
+    EXPECT_EQ(Module->DayTimer().Time(), QTime(1, 5));
+    EXPECT_EQ(Module->NightTimer().Time(), QTime(22, 10));
 }
 
 TEST_F(LcdPanelWindowTest, PagesWrapAroundAndKeepTheirEdits)
