@@ -16,6 +16,20 @@ TFileDialogAnswerer& FileDialogAnswerer()
     static TFileDialogAnswerer answerer;
     return answerer;
 }
+
+// Qt's dialog takes a path that does not exist for a file name in the folder above it. A save dialog
+// is given one on purpose (the folder and the name it proposes); any other starts in the nearest
+// folder that exists, with no name.
+QString StartPath(const TFileDialogRequest& request)
+{
+    if (request.Save || request.Folder.isEmpty())
+        return request.Folder;
+    QFileInfo path(request.Folder);
+    while (!path.exists() && path.absolutePath() != path.absoluteFilePath())
+        path.setFile(path.absolutePath());
+    return path.filePath();
+}
+
 } // namespace
 
 void SetFileDialogAnswerer(TFileDialogAnswerer answerer)
@@ -23,8 +37,10 @@ void SetFileDialogAnswerer(TFileDialogAnswerer answerer)
     FileDialogAnswerer() = std::move(answerer);
 }
 
-QString AskFileName(QWidget* parent, const TFileDialogRequest& request)
+QString AskFileName(QWidget* parent, const TFileDialogRequest& asked)
 {
+    TFileDialogRequest request = asked;
+    request.Folder = StartPath(asked);
     if (FileDialogAnswerer())
         return FileDialogAnswerer()(request);
     QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);

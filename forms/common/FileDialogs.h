@@ -15,6 +15,8 @@ struct TFileDialogRequest
     QString Title;
     QString Filter; // Qt form: "Name (*.ext);;All Files (*.*)"
     QString DefaultSuffix;
+    // Where the dialog starts; a save dialog's may end in the file name it proposes. Any other, given
+    // a path that does not exist, starts in the nearest folder above it that does, with no name.
     QString Folder;
     // False for a caller that asks before overwriting itself.
     bool ConfirmOverwrite = true;
@@ -29,7 +31,8 @@ QString AskFileName(QWidget* parent, const TFileDialogRequest& request);
 // overwrite?". For save dialogs made without ConfirmOverwrite.
 bool MayOverwrite(const QString& fileName);
 
-// Answers the file dialogs in place of the user (tests); an empty answerer shows them again.
+// Answers the file dialogs in place of the user (tests), given the request as the dialog would
+// start; an empty answerer shows them again.
 using TFileDialogAnswerer = std::function<QString(const TFileDialogRequest& request)>;
 void SetFileDialogAnswerer(TFileDialogAnswerer answerer);
 

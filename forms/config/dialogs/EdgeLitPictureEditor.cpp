@@ -30,6 +30,10 @@ namespace {
 constexpr int EdgeLitCanvasZoom = 2;
 constexpr int EdgeLitDefaultFontSize = 12;
 constexpr QSize GlassButtonSize(125, 121);
+// An icon button's room for the largest icon at any display scaling: an icon pixel takes the whole
+// number of screen pixels nearest to the scaling, 4/3 of its size at the most (2 at 150 %).
+constexpr int EdgeLitIconRoom = LcdIconMaxSide + 6;
+static_assert(3 * EdgeLitIconRoom >= 4 * LcdIconMaxSide);
 
 // Left, middle and right of a line.
 struct TEdgeLitSlot
@@ -172,8 +176,8 @@ void TEdgeLitBitmapEditorDialog::CreateLineEditors(QGridLayout& grid)
             auto* button = new QToolButton;
             button->setObjectName(QStringLiteral("btnImage%1_%2").arg(line).arg(QLatin1String(slot.Suffix)));
             button->setToolTip(Tr("EdgeLitBitmapEditorDialog", "Change image"));
-            button->setFixedSize(LcdIconMaxSide + 10, LcdIconMaxSide + 10);
-            button->setIconSize(QSize(LcdIconMaxSide, LcdIconMaxSide));
+            button->setFixedSize(EdgeLitIconRoom + 4, EdgeLitIconRoom + 4);
+            button->setIconSize(QSize(EdgeLitIconRoom, EdgeLitIconRoom));
             connect(button, &QToolButton::clicked, this, [this, line, position] { ChangeIcon(line, position); });
             grid.addWidget(button, line, EdgeLitIconColumns[position]);
             FIconButtons[std::size_t(line)][std::size_t(position)] = button;
@@ -283,8 +287,8 @@ void TEdgeLitBitmapEditorDialog::ShowIconButton(int line, int position)
 {
     const QImage& icon = (FPicture.Lines(line).*EdgeLitSlots[position].Icon)();
     QToolButton* button = FIconButtons[std::size_t(line)][std::size_t(position)];
-    // White on black, as the display shows it.
-    QImage shown = CreatePictureCanvas(button->iconSize().width(), button->iconSize().height());
+    // White on black in a square of the largest icon, as the display shows it.
+    QImage shown = CreatePictureCanvas(LcdIconMaxSide, LcdIconMaxSide);
     {
         QPainter painter(&shown);
         painter.drawImage(QPoint((shown.width() - icon.width()) / 2, (shown.height() - icon.height()) / 2), icon);

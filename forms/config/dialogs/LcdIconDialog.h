@@ -18,7 +18,8 @@ public:
     const QImage& Icon() const { return FIcon; }
     void SetIcon(const QImage& icon);
 
-    // The folder that "&Load..." opens and that holds the icon list.
+    // The folder that "&Load..." opens and that holds the icon list. It is the maker's and does not
+    // ship: while it is missing, "&Load..." opens in the program's folder.
     static QString IconFolder();
 
 private:

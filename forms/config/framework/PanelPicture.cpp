@@ -4,22 +4,35 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quorix {
 
 namespace {
 
+// Where the picture goes in the area, in the painter's coordinates. Each picture pixel takes the
+// same whole number of device pixels, the one nearest to the zoom times the pixel ratio that the
+// area holds, at least one; the picture starts on a whole device pixel, so that no edge between
+// picture pixels falls on the middle of a device pixel, where sampling could put it either side.
+QRectF PanelPictureTarget(const QRectF& area, const QSize& picture, int zoom, qreal ratio)
+{
+    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toRect();
+    const int room = std::min(device.width() / picture.width(), device.height() / picture.height());
+    const int scale = std::clamp(int(std::lround(zoom * ratio)), 1, std::max(room, 1));
+    const QSize size = picture * scale;
+    const QPoint topLeft =
+        device.topLeft() + QPoint((device.width() - size.width()) / 2, (device.height() - size.height()) / 2);
+    return QRectF(QPointF(topLeft) / ratio, QSizeF(size) / ratio);
+}
+
 void DrawPanelPicture(QPainter& painter, const QRectF& area, const QImage& picture, int zoom)
 {
     if (picture.isNull())
         return;
-    // Centred on whole pixels of the window, so that no picture pixel starts halfway a window pixel.
-    const QSizeF size(picture.size() * zoom);
-    const QPointF topLeft(std::floor((area.width() - size.width()) / 2), std::floor((area.height() - size.height()) / 2));
-    const QRectF target(area.topLeft() + topLeft, size);
-    // Smoothing would blend the neighbours of every edge wherever the display scaling enlarges the
-    // picture further; nearest-neighbour sampling keeps the picture's own colours.
+    const QRectF target = PanelPictureTarget(area, picture.size(), zoom, painter.device()->devicePixelRatio());
+    // Smoothing would blend the neighbours of every edge; nearest-neighbour sampling keeps the
+    // picture's own colours.
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, picture);

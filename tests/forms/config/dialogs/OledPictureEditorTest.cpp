@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -221,10 +222,7 @@ TEST_F(OledPictureEditor, TheIconDialogLoadsOnlyIconSizedBitmaps)
     TLcdIconDialog dialog(nullptr);
     dialog.SetIcon(WhiteSquare(4));
     QString chosen = WriteBitmap(QStringLiteral("large.bmp"), WhiteSquare(40));
-    SetFileDialogAnswerer([&](const TFileDialogRequest& request) {
-        EXPECT_EQ(request.Folder, TLcdIconDialog::IconFolder());
-        return chosen;
-    });
+    SetFileDialogAnswerer([&](const TFileDialogRequest&) { return chosen; });
     auto* load = dialog.findChild<QAbstractButton*>(QStringLiteral("btnLoad"));
     load->click();
     ASSERT_EQ(Messages.size(), 1);
@@ -239,6 +237,28 @@ TEST_F(OledPictureEditor, TheIconDialogLoadsOnlyIconSizedBitmaps)
     SaveScreenshot(dialog, QStringLiteral("LcdIconDialog"));
     dialog.findChild<QAbstractButton*>(QStringLiteral("btnClear"))->click();
     EXPECT_TRUE(dialog.Icon().isNull());
+}
+
+// "LCD Icons" is the maker's folder and does not ship: without it, "&Load..." starts in the program's
+// folder with no file name, where Qt's dialog would take the missing folder for the name.
+TEST_F(OledPictureEditor, TheIconDialogLoadsFromTheIconFolderOrElseFromTheProgramsFolder)
+{
+    const QDir icons(TLcdIconDialog::IconFolder());
+    ASSERT_FALSE(icons.exists()) << "left behind: " << icons.path().toStdString();
+    QString start;
+    SetFileDialogAnswerer([&](const TFileDialogRequest& request) {
+        start = request.Folder;
+        return QString();
+    });
+    TLcdIconDialog dialog(nullptr);
+    auto* load = dialog.findChild<QAbstractButton*>(QStringLiteral("btnLoad"));
+    load->click();
+    EXPECT_EQ(start.toStdString(), QCoreApplication::applicationDirPath().toStdString());
+
+    ASSERT_TRUE(QDir().mkdir(icons.path()));
+    load->click();
+    QDir().rmdir(icons.path());
+    EXPECT_EQ(start.toStdString(), icons.path().toStdString());
 }
 
 TEST_F(OledPictureEditor, ViewListOpensTheListBesideTheProgramWithTheDesktop)

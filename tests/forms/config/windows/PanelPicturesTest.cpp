@@ -1,6 +1,7 @@
 // The panels' pictures as the user sees them at the display scaling the test runs at (ctest runs this
 // suite at 150 % and 200 % as well): the page on the panel's page, the picture editor's canvas, the
-// icon dialog and the editor's icon button show a white on black picture in pure white and black only.
+// icon dialog and the editor's icon button show a white on black picture in pure white and black only,
+// and the icon dialog and the icon button a chequered icon as an even chequer.
 #include "../ChannelWindowFixture.h"
 
 #include "forms/common/FileDialogs.h"
@@ -18,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -79,6 +82,33 @@ protected:
                     << frame.objectName().toStdString() << " pixel " << x << "," << y;
             }
     }
+    // Across and down the middle of the widget, each pixel of the chequered picture it shows takes the
+    // same whole number of screen pixels: an even chequer, not stripes of one and two.
+    static void ExpectEvenChequer(QWidget& widget, const QImage& chequer)
+    {
+        const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint middle = (QPointF(widget.rect().center()) * shown.devicePixelRatio()).toPoint();
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(testing::Message() << widget.objectName().toStdString() << (across ? " across" : " down")
+                                            << " at scaling " << shown.devicePixelRatio());
+            QList<QRgb> line;
+            for (int i = 0; i < (across ? shown.width() : shown.height()); ++i)
+                line << (shown.pixel(across ? QPoint(i, middle.y()) : QPoint(middle.x(), i)) & RGB_MASK);
+            // From the first white picture pixel to the last, each run of one colour is one picture
+            // pixel: all but one of the chequer's pixels on the line.
+            const qsizetype first = line.indexOf(0xFFFFFF);
+            const qsizetype last = line.lastIndexOf(0xFFFFFF);
+            std::vector<int> runs;
+            for (qsizetype i = first; first >= 0 && i <= last; ++i) {
+                if (i == first || line[i] != line[i - 1])
+                    runs.push_back(0);
+                ++runs.back();
+            }
+            ASSERT_EQ(int(runs.size()), (across ? chequer.width() : chequer.height()) - 1);
+            EXPECT_EQ(std::count(runs.begin(), runs.end(), runs.front()), qsizetype(runs.size()))
+                << "runs of " << testing::PrintToString(runs);
+        }
+    }
     // The icon, side x side in the middle of the button, its outer pixels left aside: the button's
     // style places it within half a pixel.
     static void ExpectIconPureWhiteOnBlack(QAbstractButton& button, int side)
@@ -128,8 +158,8 @@ TEST_F(PanelPictures, AreShownPixelForPixelAtTheDisplayScaling)
          },
          "l4_m", "btnImage0_l", 2, 2},
     };
-    // Both editors show the icon 16 pixels wide on its button: the glass panel's twice its size, the
-    // edge-lit panel's in the middle of a black square of the largest icon.
+    // Both editors show the icon at least 16 pixels wide on its button: the glass panel's twice its
+    // size, the edge-lit panel's in the middle of a black square of the largest icon.
     constexpr int iconSide = 16;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Editor);
@@ -142,6 +172,7 @@ TEST_F(PanelPictures, AreShownPixelForPixelAtTheDisplayScaling)
             if (name == "TLcdIconDialog") {
                 Find<QAbstractButton>(dialog, "btnLoad").click();
                 ExpectPixelForPixel(Find<QFrame>(dialog, "imgIcon"), icon, 4);
+                ExpectEvenChequer(Find<QFrame>(dialog, "imgIcon"), icon);
                 EXPECT_TRUE(SaveScreenshot(dialog, screenshot));
                 dialog.accept();
             } else if (name == c.Editor) {
@@ -150,6 +181,7 @@ TEST_F(PanelPictures, AreShownPixelForPixelAtTheDisplayScaling)
                 iconButton.click();
                 ExpectPixelForPixel(Find<QFrame>(dialog, "imgCanvas"), c.Drawn(dialog), c.CanvasZoom);
                 ExpectIconPureWhiteOnBlack(iconButton, iconSide);
+                ExpectEvenChequer(iconButton, icon);
                 EXPECT_TRUE(SaveScreenshot(dialog, screenshot));
                 dialog.accept();
             } else {
