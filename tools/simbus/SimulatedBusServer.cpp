@@ -1,7 +1,6 @@
 #include "SimulatedBusServer.h"
 
 #include "app/QxProj/Project.h"
-#include "forms/config/dialogs/OledPictureDrawing.h"
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/OledGlassPanels.h"
@@ -119,18 +118,6 @@ void SetUpAsInstalled(Quorix::TModule& module)
         panel->DeriveShowSensorPages();
 }
 
-// A panel holds the picture of every page, also of the pages it hides, whose bytes the model never
-// writes: the pictures its factory settings drew, as the program draws a new panel's pages.
-void WritePagePictures(Quorix::TModule& module)
-{
-    auto* panel = dynamic_cast<Quorix::TOledGlassPanel*>(&module);
-    if (!panel)
-        return;
-    for (int p = 0; p < Quorix::TOledGlassPanel::PageCount; ++p)
-        module.Memory().WriteArray(Quorix::TOledGlassPanel::PagePictures + Quorix::OledPageBytes * p,
-                                   Quorix::PackOledPicture(panel->PagePicture(p)));
-}
-
 // The library's model of the module with its factory settings and caption, as it lies in the
 // module's memory: every byte of its image as the module holds it, so that the project written of
 // it is in step with the installation.
@@ -146,7 +133,6 @@ std::unique_ptr<Quorix::TModule> ModelOf(const TInstalledModule& m)
     SetUpAsInstalled(*module);
     module->SetCaption(QString::fromLatin1(m.Caption));
     module->Serialize();
-    WritePagePictures(*module);
     Quorix::TModuleMemory& memory = module->Memory();
     for (int addr = 0; addr < memory.Size(); ++addr)
         memory.SetSnapshotData(addr, memory.Data(addr));

@@ -13,7 +13,6 @@
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
-#include "Quorix/Memory.h"
 #include "Quorix/Utils/Text.h"
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
@@ -104,7 +103,6 @@ protected:
         TProject& project = form->Project();
         ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
         ASSERT_TRUE(WaitUntil([&] { return project.Online(); }, 20000));
-
         project.BusWrapper().Bus()->SetSendDelay(0);
         ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
         ASSERT_TRUE(WaitUntil(
@@ -118,20 +116,15 @@ protected:
     QProcess Program;
 };
 
-// The bytes in which the model's image and the simulated module's memory differ, the first few. Of
-// a byte the model never writes (the picture of a page the panel hides) the image holds what the
-// module last confirmed.
+// The bytes in which the model's image and the simulated module's memory differ, the first few.
 std::string ImageDifferences(const TModule& module, const TSimulatedModule& simulated)
 {
-    const TModuleMemory& memory = module.Memory();
     std::string differences;
     int count = 0;
-    for (int addr = 0; addr < memory.Size(); ++addr) {
-        const uint8_t held = memory.WriteProtected(addr) ? memory.SnapshotData(addr) : memory.Data(addr);
-        if (held != simulated.Byte(addr) && ++count <= 8)
-            differences += "byte " + std::to_string(addr) + ": " + std::to_string(held) + " in the model, " +
-                           std::to_string(simulated.Byte(addr)) + " in the module; ";
-    }
+    for (int addr = 0; addr < module.Memory().Size(); ++addr)
+        if (module.Memory().Data(addr) != simulated.Byte(addr) && ++count <= 8)
+            differences += "byte " + std::to_string(addr) + ": " + std::to_string(module.Memory().Data(addr)) +
+                           " in the model, " + std::to_string(simulated.Byte(addr)) + " in the module; ";
     return count > 8 ? differences + std::to_string(count - 8) + " more" : differences;
 }
 
@@ -316,56 +309,60 @@ TEST_F(SimulatedBusProgram, ItStartsWithoutADisplayWhateverPlatformTheEnvironmen
     }
 }
 
-// The glass panels as the program wrote them, opened offline: every page, also one the panel
-// hides, holds its factory labels as the picture editor draws them, so the editor opens on each
-// page without warning of picture data it does not know.
+// The glass panels as the program wrote them, opened offline, and again once QuorixLink has saved
+// the project: every page, also one the panel hides, holds its factory labels as the picture editor
+// draws them, so the editor opens on each page without warning of picture data it does not know.
 TEST_F(SimulatedBusProgram, EveryPageOfTheUntouchedGlassPanelsOpensItsPictureEditorWithoutAWarning)
 {
     const QString file = Path("Simulated.qzp");
     ASSERT_NO_FATAL_FAILURE(StartProgram(file));
-    auto form = MakeForm({"QuorixLink", file});
-    std::vector<TOledGlassPanel*> panels;
-    for (TModule* module : form->Project().Modules())
-        if (auto* panel = dynamic_cast<TOledGlassPanel*>(module))
-            panels.push_back(panel);
-    ASSERT_FALSE(panels.empty());
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and opened again" : "as written");
+        auto form = MakeForm({"QuorixLink", file});
+        std::vector<TOledGlassPanel*> panels;
+        for (TModule* module : form->Project().Modules())
+            if (auto* panel = dynamic_cast<TOledGlassPanel*>(module))
+                panels.push_back(panel);
+        ASSERT_FALSE(panels.empty());
 
-    for (TOledGlassPanel* panel : panels) {
-        SCOPED_TRACE(panel->Caption().toStdString());
-        // Page by page as the Touch Panel page steps through them: the editor's top-left label,
-        // and whether it warned before it opened.
-        QStringList opened;
-        QStringList expected;
-        for (int p = 0; p < TOledGlassPanel::PageCount; ++p) {
-            // The page counts as read from the panel, so the editor warns of a picture it cannot draw.
-            ASSERT_TRUE(panel->PagePicture(p).ModuleRead()) << "page " << p + 1;
-            expected << QString("page %1: Chan. %2").arg(p + 1).arg(4 * p + 1);
-        }
-        form->SelectModuleNode(panel);
-        QString page;
-        SetDialogAnswerer([&](QDialog& dialog) {
-            if (dialog.objectName() == "TBitmapEditorDialog") {
-                opened << page + ": " + dialog.findChild<QLineEdit*>("txtTopLeft")->text();
-                EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelPictureEditor" + page.section(' ', 1)));
-                QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
-                return;
-            }
-            EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelWindow"));
+        for (TOledGlassPanel* panel : panels) {
+            SCOPED_TRACE(panel->Caption().toStdString());
+            // Page by page as the Touch Panel page steps through them: the editor's top-left label,
+            // and whether it warned before it opened.
+            QStringList opened;
+            QStringList expected;
             for (int p = 0; p < TOledGlassPanel::PageCount; ++p) {
-                page = QString("page %1").arg(p + 1);
-                const qsizetype messages = Messages.size();
-                QTest::mouseClick(dialog.findChild<QToolButton*>("btnEditBitmap"), Qt::LeftButton);
-                if (Messages.size() > messages)
-                    opened << page + ": warned";
-                QTest::mouseClick(dialog.findChild<QPushButton*>("btnNextPage"), Qt::LeftButton);
+                // The page counts as read from the panel, so the editor warns of a picture it cannot draw.
+                ASSERT_TRUE(panel->PagePicture(p).ModuleRead()) << "page " << p + 1;
+                expected << QString("page %1: Chan. %2").arg(p + 1).arg(4 * p + 1);
             }
-            QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-        });
-        ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
-        SetDialogAnswerer({});
-        EXPECT_EQ(opened.join('\n').toStdString(), expected.join('\n').toStdString());
+            form->SelectModuleNode(panel);
+            QString page;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                if (dialog.objectName() == "TBitmapEditorDialog") {
+                    opened << page + ": " + dialog.findChild<QLineEdit*>("txtTopLeft")->text();
+                    EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelPictureEditor" + page.section(' ', 1)));
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                    return;
+                }
+                EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelWindow"));
+                for (int p = 0; p < TOledGlassPanel::PageCount; ++p) {
+                    page = QString("page %1").arg(p + 1);
+                    const qsizetype messages = Messages.size();
+                    QTest::mouseClick(dialog.findChild<QToolButton*>("btnEditBitmap"), Qt::LeftButton);
+                    if (Messages.size() > messages)
+                        opened << page + ": warned";
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("btnNextPage"), Qt::LeftButton);
+                }
+                QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+            });
+            ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+            SetDialogAnswerer({});
+            EXPECT_EQ(opened.join('\n').toStdString(), expected.join('\n').toStdString());
+        }
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actSaveProject));
     }
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
 // A newcomer tries the program: the project of the simulated installation opened, connected,
