@@ -9,13 +9,20 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <vector>
+
 int main(int argc, char* argv[])
 {
     // The glass panels' factory pages are drawn with the program's fonts, which need a GUI
-    // application. Nothing is shown, so unless the user chose a platform it needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // application. Nothing is shown, so it always draws offscreen: a platform that the environment
+    // or the command line names would only stop it where there is no display. The last
+    // "-platform" wins over QT_QPA_PLATFORM and over those before it.
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.end(), {platformOption, offscreen, nullptr});
+    int count = argc + 2;
+    QGuiApplication app(count, arguments.data());
     QTextStream out(stdout);
     QTextStream err(stderr);
     QString error;

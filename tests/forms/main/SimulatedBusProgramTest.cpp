@@ -60,13 +60,16 @@ protected:
         Program.waitForFinished(10000);
     }
 
-    // The program started as a user starts it, on a free port, on a machine without a display,
-    // until it has written its project to the file; it runs until the test ends.
-    void StartProgram(const QString& file)
+    // The program started as a user starts it, on a free port, on a machine without a display
+    // (with the Qt platform the environment names, none when empty), until it has written its
+    // project to the file; it runs until the test ends.
+    void StartProgram(const QString& file, const QString& platform = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
+        if (!platform.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         Program.setProcessEnvironment(environment);
         Program.start(QStringLiteral(QUORIX_SIMULATED_BUS), {"--port", "0", "--project", file});
         ASSERT_TRUE(Program.waitForStarted(10000));
@@ -287,36 +290,79 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
     form->Project().Close();
 }
 
-// The glass panel as the program wrote it, opened offline: its factory pages hold their labels as
-// the picture editor draws them, so the editor opens on them without warning of picture data it
-// does not know.
-TEST_F(SimulatedBusProgram, TheUntouchedGlassPanelOpensItsPictureEditorWithoutAWarning)
+// With a platform that needs a display named in the environment, and no display, the program
+// still writes its project and serves: it shows no window.
+TEST_F(SimulatedBusProgram, ItStartsWithoutADisplayWhateverPlatformTheEnvironmentNames)
+{
+    for (const QString platform : {"wayland", "xcb"}) {
+        SCOPED_TRACE(platform.toStdString());
+        const QString file = Path(platform + ".qzp");
+        ASSERT_NO_FATAL_FAILURE(StartProgram(file, platform));
+        auto form = MakeForm({"QuorixLink", file});
+        TProject& project = form->Project();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return project.Online(); }, 20000));
+        EXPECT_TRUE(HeardEverythingFrom(project, **project.Modules().begin()));
+        project.Close();
+        Program.kill();
+        Program.waitForFinished(10000);
+    }
+}
+
+// The glass panels as the program wrote them, opened offline, and again once QuorixLink has saved
+// the project: every page, also one the panel hides, holds its factory labels as the picture editor
+// draws them, so the editor opens on each page without warning of picture data it does not know.
+TEST_F(SimulatedBusProgram, EveryPageOfTheUntouchedGlassPanelsOpensItsPictureEditorWithoutAWarning)
 {
     const QString file = Path("Simulated.qzp");
     ASSERT_NO_FATAL_FAILURE(StartProgram(file));
-    auto form = MakeForm({"QuorixLink", file});
-    TModule* panel = form->Project().Modules().GetByAddress(0x19);
-    ASSERT_NE(dynamic_cast<TOledGlassPanel*>(panel), nullptr);
-    // As the panel holds it: the editor warns of a picture it cannot draw.
-    ASSERT_TRUE(dynamic_cast<TOledGlassPanel&>(*panel).PagePicture(0).ModuleRead());
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and opened again" : "as written");
+        auto form = MakeForm({"QuorixLink", file});
+        std::vector<TOledGlassPanel*> panels;
+        for (TModule* module : form->Project().Modules())
+            if (auto* panel = dynamic_cast<TOledGlassPanel*>(module))
+                panels.push_back(panel);
+        ASSERT_FALSE(panels.empty());
 
-    form->SelectModuleNode(panel);
-    QString label;
-    SetDialogAnswerer([&](QDialog& dialog) {
-        if (dialog.objectName() == "TBitmapEditorDialog") {
-            label = dialog.findChild<QLineEdit*>("txtTopLeft")->text();
-            EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelPictureEditor"));
-            QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
-            return;
+        for (TOledGlassPanel* panel : panels) {
+            SCOPED_TRACE(panel->Caption().toStdString());
+            // Page by page as the Touch Panel page steps through them: the editor's top-left label,
+            // and whether it warned before it opened.
+            QStringList opened;
+            QStringList expected;
+            for (int p = 0; p < TOledGlassPanel::PageCount; ++p) {
+                // The page counts as read from the panel, so the editor warns of a picture it cannot draw.
+                ASSERT_TRUE(panel->PagePicture(p).ModuleRead()) << "page " << p + 1;
+                expected << QString("page %1: Chan. %2").arg(p + 1).arg(4 * p + 1);
+            }
+            form->SelectModuleNode(panel);
+            QString page;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                if (dialog.objectName() == "TBitmapEditorDialog") {
+                    opened << page + ": " + dialog.findChild<QLineEdit*>("txtTopLeft")->text();
+                    EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelPictureEditor" + page.section(' ', 1)));
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                    return;
+                }
+                EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelWindow"));
+                for (int p = 0; p < TOledGlassPanel::PageCount; ++p) {
+                    page = QString("page %1").arg(p + 1);
+                    const qsizetype messages = Messages.size();
+                    QTest::mouseClick(dialog.findChild<QToolButton*>("btnEditBitmap"), Qt::LeftButton);
+                    if (Messages.size() > messages)
+                        opened << page + ": warned";
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("btnNextPage"), Qt::LeftButton);
+                }
+                QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+            });
+            ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+            SetDialogAnswerer({});
+            EXPECT_EQ(opened.join('\n').toStdString(), expected.join('\n').toStdString());
         }
-        EXPECT_TRUE(SaveScreenshot(dialog, "SimulatedGlassPanelWindow"));
-        QTest::mouseClick(dialog.findChild<QToolButton*>("btnEditBitmap"), Qt::LeftButton);
-        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    });
-    ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
-    SetDialogAnswerer({});
-    EXPECT_EQ(label, "Chan. 1");
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actSaveProject));
+    }
 }
 
 // A newcomer tries the program: the project of the simulated installation opened, connected,

@@ -265,12 +265,12 @@ void TOledGlassPanel::WritePages()
         if (page.Visible())
             visible |= uint8_t(1 << p);
         memory.WriteProtect(from, from + OledPageBytes - 1, false);
-        if (page.Visible()) {
-            std::array<uint8_t, OledPageBytes> bytes;
-            page.Picture().Save(bytes);
-            memory.WriteArray(from, bytes);
-        }
-        // A hidden page, or one whose address slot is empty, keeps what the module has.
+        // Every page's picture goes into the image, so that the project keeps also a hidden page's
+        // (the serialise before cleared its bytes). A hidden page, or one whose address slot is
+        // empty, is never sent: the module keeps what it has.
+        std::array<uint8_t, OledPageBytes> bytes;
+        page.Picture().Save(bytes);
+        memory.WriteArray(from, bytes);
         memory.WriteProtect(from, from + OledPageBytes - 1, !page.Visible() || !PageTransfers(p));
     }
     memory.SetData(OledVisibleBits, visible);

@@ -46,9 +46,8 @@ protected:
                          .arg(p)
                          .arg(panel.Pages(p).Visible())
                          .arg(panel.Pages(p).ShowMemo())
-                         // A hidden page is not written: the module keeps its picture.
-                         .arg(panel.Pages(p).Visible() ? QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()), OledPageBytes).toHex())
-                                                       : QString());
+                         .arg(QString::fromLatin1(
+                             QByteArray(reinterpret_cast<const char*>(bytes.data()), OledPageBytes).toHex()));
         }
         lines << QStringLiteral("infrared=%1 wake=%2 language=%3 startup=%4 clock=%5 sensors=%6 analog=%7 group=%8 "
                                 "intensity=%9 hide=%10 counters=%11 remote=%12 remoteAnalog=%13")
