@@ -8,6 +8,7 @@
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/CounterInputWindows.h"
 #include "forms/config/windows/DaliWindow.h"
+#include "forms/config/windows/LcdPanelWindow.h"
 
 #include "app/QxApp/DaliLevels.h"
 
@@ -17,7 +18,9 @@
 #include "Quorix/Core/Models/Blinds.h"
 #include "Quorix/Core/Models/CounterChannels.h"
 #include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/PushButtonsV2.h"
+#include "support/TimeTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +86,7 @@ protected:
 TEST_F(EditsAtClose, AFieldWrittenWhenLeftIsInTheImageHoweverTheWindowCloses)
 {
     Settings.SetUseBlindSunriseSunsetOptions(true);
-    // Each field is stepped up once with the arrow key and never left before the close.
+    // Each field is stepped up once with the arrow key, or typed into, and never left before the close.
     struct TField
     {
         const char* Control;
@@ -98,6 +101,12 @@ TEST_F(EditsAtClose, AFieldWrittenWhenLeftIsInTheImageHoweverTheWindowCloses)
         std::function<int(int)> Expected;
     };
     const auto stepUp = [](QWidget& control) { QTest::keyClick(&control, Qt::Key_Up); };
+    // 06:45 typed over the whole time, as 6.45.
+    const auto typeTime = [](QWidget& control) {
+        QTest::keyClick(&control, Qt::Key_A, Qt::ControlModifier);
+        TypeTimeKeys("6.45");
+    };
+    const auto typed = [](int) { return 6 * 60 + 45; };
     const auto plus = [](int step) { return [step](int before) { return before + step; }; };
     const auto window = [](TConfigForm& form) -> QWidget& { return form; };
     // The first input's page: every input's page has the same controls.
@@ -141,6 +150,12 @@ TEST_F(EditsAtClose, AFieldWrittenWhenLeftIsInTheImageHoweverTheWindowCloses)
          [&](TModule& m) { return minutes(alarm(m, 1).WakeUpTime().Time()); }, plus(60)},
         {"txtBedTime1", window, blind, blindWindow, stepUp,
          [&](TModule& m) { return minutes(alarm(m, 1).BedTime().Time()); }, plus(60)},
+        {"txtWakeUpTime1", window, blind, blindWindow, typeTime,
+         [&](TModule& m) { return minutes(alarm(m, 1).WakeUpTime().Time()); }, typed},
+        // A time of a page's bound row.
+        {"dtDay", window, [this]() -> TModule& { return Add<TKMQ19>(TModuleType::KMQ19, 0x1409); },
+         [this](TModule& m) -> std::unique_ptr<TConfigForm> { return Open<TConfigFormQ19>(m); }, typeTime,
+         [&](TModule& m) { return minutes(dynamic_cast<TKMQ19&>(m).DayTimer().Time()); }, typed},
         {"txtWakeUpOffset1", window, blind, blindWindow, stepUp,
          [&](TModule& m) { return int(int8_t(alarm(m, 1).WakeUpTime().Offset())); }, plus(1)},
         {"txtBedTimeOffset1", window, blind, blindWindow, stepUp,
