@@ -94,8 +94,8 @@ bool TTimeBox::focusNextPrevChild(bool next)
 
 void TTimeBox::TypeDigit(QChar digit)
 {
-    if (!FTyping || SelectionSpansParts())
-        StartTyping(SelectionSpansParts() ? TPart::Hours : PartAtCursor());
+    if (const bool overBothParts = SelectionSpansParts(); !FTyping || overBothParts)
+        StartTyping(overBothParts ? TPart::Hours : PartAtCursor());
     FTyped += digit;
     const int largest = FPart == TPart::Hours ? 23 : 59;
     const QString digits = FDigits + digit;

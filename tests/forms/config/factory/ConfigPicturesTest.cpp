@@ -31,6 +31,7 @@
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "support/NamedChild.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,10 +94,7 @@ protected:
     // Every tab on the way to the widget brought forward, then the window saved as a PNG.
     static void ShowAndSave(QWidget& window, QWidget& widget, const QString& name)
     {
-        for (QWidget* w = &widget; w && w != &window; w = w->parentWidget())
-            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                    tabs->setCurrentWidget(w);
+        ShowTabsOf(widget);
         QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(window, QStringLiteral("Pictures_") + name));
         EXPECT_LE(window.width(), 1366);

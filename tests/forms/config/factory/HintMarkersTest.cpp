@@ -14,10 +14,10 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/Catalogues.h"
+#include "support/NamedChild.h"
 
 #include <QDialog>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,15 +30,6 @@ using namespace Quorix;
 using namespace QuorixTest;
 
 namespace {
-
-// Every page control on the way up shows the page that holds the widget.
-void BringForward(QWidget& widget, const QWidget& window)
-{
-    for (QWidget* w = &widget; w && w != &window; w = w->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-            if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                pages->setCurrentWidget(w);
-}
 
 struct TMarkerCase
 {
@@ -76,7 +67,7 @@ TEST(HintMarkers, EveryShownMarkerOfAWindowSaysItsOwnHelp)
                 auto* marker = dynamic_cast<THintImageFrame*>(label);
                 if (!marker || marker->isHidden())
                     continue;
-                BringForward(*marker, dialog);
+                ShowTabsOf(*marker);
                 if (!marker->isVisible())
                     continue;
                 helps << marker->toolTip();

@@ -20,6 +20,7 @@
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/PushButtonsV2.h"
+#include "support/NamedChild.h"
 #include "support/TimeTyping.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeView>
@@ -61,10 +61,7 @@ protected:
     // the control.
     static void FocusIn(TConfigForm& window, QWidget& control)
     {
-        for (QWidget* w = &control; w && w != &window; w = w->parentWidget())
-            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                    pages->setCurrentWidget(w);
+        ShowTabsOf(control);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
