@@ -103,7 +103,7 @@ void TConfigFormBlindV2::BindFields()
     TPageRows calibrate = rows.Group(nullptr, BlindText("Calibrate"));
     FUnwind = static_cast<QSpinBox*>(
         calibrate
-            .Number("txtUnwind", BlindText("Unwind delay"), 0, 255,
+            .Number("txtUnwind", BlindText("Unwind delay"), 0, TBlind_V2::LargestDelay,
                     Prop(FBlind, &TBlind_V2::UnwindDelay, &TBlind_V2::SetUnwindDelay))
             .ToolTip(BlindText(
                 "Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing."))
@@ -111,7 +111,7 @@ void TConfigFormBlindV2::BindFields()
             .Control());
     FCollapse = static_cast<QSpinBox*>(
         calibrate
-            .Number("txtCollapse", BlindText("Collapse delay"), 0, 255,
+            .Number("txtCollapse", BlindText("Collapse delay"), 0, TBlind_V2::LargestDelay,
                     Prop(FBlind, &TBlind_V2::CollapseDelay, &TBlind_V2::SetCollapseDelay))
             .ToolTip(BlindText("Fine-tune the 50% position: the collapse delay is the time from touching the window "
                                "sill to being completely collapsed."))

@@ -51,6 +51,9 @@ public:
     // Full travel time in seconds.
     int Timeout() const { return FTimeout; }
     void SetTimeout(int value) { FTimeout = value; }
+    // Unwind and collapse delays in seconds. A module's erased byte 255 reads as no delay, so the
+    // largest delay a module keeps is 254.
+    static constexpr uint8_t LargestDelay = 254;
     uint8_t UnwindDelay() const { return FUnwindDelay; }
     void SetUnwindDelay(uint8_t value) { FUnwindDelay = value; }
     uint8_t CollapseDelay() const { return FCollapseDelay; }

@@ -1,6 +1,6 @@
 // The blind module window and its blind pages through their widgets: tabs by blinds and build, the
 // programs tabs behind the user's confirmation, alarms and calendar, the timeout rule, slats mode,
-// and a timeout that reaches a simulated module and comes back.
+// and a timeout and every delay offered that reach a simulated module and come back.
 #include "../ChannelWindowFixture.h"
 
 #include "forms/config/rules/ChannelPageRules.h"
@@ -285,6 +285,57 @@ TEST_F(BlindWindowTest, ATimeoutSetInTheWindowReachesTheModuleAndComesBackAfterA
     module.Blinds().GetChannelBySubIdx(0)->SetTimeout(7);
     ASSERT_TRUE(RunTransfer(module, false));
     EXPECT_EQ(module.Blinds().GetChannelBySubIdx(0)->Timeout(), 100);
+}
+
+TEST_F(BlindWindowTest, EveryDelayOfferedReachesTheModuleAndComesBackAsSet)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+    };
+    const TCase cases[] = {{TModuleType::KMQ29, 0x2205}, {TModuleType::KMQ29_20, 0x1934}};
+    for (const TCase& c : cases) {
+        constexpr uint8_t address = 0x31;
+        TSimulatedInstallation bus(TSimulatedTransport::stLoop);
+        bus.Simulated.Add(std::make_unique<TSimulatedBlindModule>(c.Type, address, 0x0131, c.Build,
+                                                                  FactoryImage(c.Type, c.Build)));
+        ASSERT_TRUE(bus.Connect(0));
+        ASSERT_TRUE(bus.Detect(address, address, 1, 10000));
+        TModule& module = *bus.Installation.Modules().GetByAddress(address);
+        ASSERT_TRUE(RunTransfer(module, false));
+        module.SetOnlyWriteChanges(true);
+        const auto blind = [&module]() -> TBlind_V2& {
+            if (auto* second = dynamic_cast<TKMQ76*>(&module))
+                return *second->Blinds().GetChannelBySubIdx(0);
+            return *dynamic_cast<TKMQ76_V2&>(module).Blinds().GetChannelBySubIdx(0);
+        };
+        int largest = 0;
+        {
+            auto window = OpenWindowOf(module);
+            largest = Find<QSpinBox>(BlindTab(*window, 0), "txtUnwind")->maximum();
+            EXPECT_EQ(Find<QSpinBox>(BlindTab(*window, 0), "txtCollapse")->maximum(), largest);
+            ASSERT_TRUE(Close(*window));
+        }
+        for (const int delay : {1, 254, largest, 0}) {
+            SCOPED_TRACE(testing::Message() << int(c.Type) << " delay " << delay);
+            {
+                auto window = OpenWindowOf(module);
+                QWidget& page = BlindTab(*window, 0);
+                // "Continuous" takes any delays.
+                ChooseTimeout(page, 0);
+                Find<QSpinBox>(page, "txtUnwind")->setValue(delay);
+                Find<QSpinBox>(page, "txtCollapse")->setValue(delay);
+                ASSERT_TRUE(Close(*window));
+            }
+            ASSERT_TRUE(RunTransfer(module, true));
+            blind().SetUnwindDelay(7);
+            blind().SetCollapseDelay(7);
+            ASSERT_TRUE(RunTransfer(module, false));
+            EXPECT_EQ(int(blind().UnwindDelay()), delay);
+            EXPECT_EQ(int(blind().CollapseDelay()), delay);
+        }
+    }
 }
 
 } // namespace
