@@ -136,9 +136,9 @@ QRawFont OledPictureFont(bool bold, int pixelSize)
 {
     // The font files are read once; the font itself is made for each use, as it must not outlive
     // the application.
-    static const QByteArray regular = ReadOledFontFile(":/fonts/DejaVuSans.ttf");
-    static const QByteArray boldFace = ReadOledFontFile(":/fonts/DejaVuSans-Bold.ttf");
-    return QRawFont(bold ? boldFace : regular, pixelSize, QFont::PreferNoHinting);
+    static const QByteArray regular = ReadOledFontFile(":/fonts/LiberationSans-Regular.ttf");
+    static const QByteArray boldFace = ReadOledFontFile(":/fonts/LiberationSans-Bold.ttf");
+    return QRawFont(bold ? boldFace : regular, pixelSize, QFont::PreferFullHinting);
 }
 
 int PictureTextWidth(const QRawFont& font, const QString& text)
@@ -160,7 +160,20 @@ void DrawPictureText(QPainter& painter, const QRawFont& font, QPoint topLeft, co
     glyphs.setRawFont(font);
     glyphs.setGlyphIndexes(run.Glyphs);
     glyphs.setPositions(run.Positions);
-    painter.drawGlyphRun(topLeft + QPoint(0, qRound(font.ascent())), glyphs);
+    // Glyphs drawn on a one-bit image take the font's hinting for black and white: whole strokes a
+    // pixel or more wide. Smoothed glyphs cut to white would lose the strokes that fall between
+    // two pixels.
+    const QPaintDevice& device = *painter.device();
+    QImage layer(device.width(), device.height(), QImage::Format_Mono);
+    layer.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    layer.fill(0);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setPen(Qt::white);
+        layerPainter.drawGlyphRun(topLeft + QPoint(0, qRound(font.ascent())), glyphs);
+    }
+    layer.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 255, 255)});
+    painter.drawImage(0, 0, layer);
 }
 
 QImage CreatePictureCanvas(int width, int height)

@@ -182,7 +182,7 @@ TEST(OledPictureDrawing, TextsAreDrawnInPureWhiteAndTheSameEveryTime)
         }
     EXPECT_TRUE(lit);
     for (bool bold : {false, true}) {
-        EXPECT_EQ(OledPictureFont(bold).familyName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(OledPictureFont(bold).familyName(), QStringLiteral("Liberation Sans"));
         EXPECT_EQ(OledPictureFont(bold).weight(), bold ? QFont::Bold : QFont::Normal);
     }
 }
