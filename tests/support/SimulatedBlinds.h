@@ -8,13 +8,15 @@ namespace QuorixTest {
 
 // A blind module of the second generation (types 28, 29, 43, 46, 74) or of generation 20 (97):
 // "Blind up" and "Blind down" run its blinds to their end at once (position 0 or 100, the status
-// up or down), "Switch blind off" halts them. It answers with blind status frames, which it also
-// sends when asked for its status:
+// up or down), "Switch blind off" halts them; "Forced on" forces a blind down and "Forced off" up
+// (until their cancels), and "Select program" [0xB3, id, mode] sets a blind's mode. It answers with
+// blind status frames, which it also sends when asked for its status:
 //   second generation: blinds by bit mask (ids 1, 2); one frame per blind, its mode in the low
 //     bits of data 7 and the program bits above it
-//     [0xEC, id, 0, status, 0, position, 0, program bits | mode];
+//     [0xEC, id, 0, status, 0, position, extended status, program bits | mode];
 //   generation 20: blinds by number; one frame for both, blind 1 in the low nibbles
-//     [0xEC, statuses, position 1, position 2, 0, modes, 0, program bits].
+//     [0xEC, statuses, position 1, position 2, extended statuses, modes, 0, program bits].
+// The extended status is 4 forced down, 5 forced up, else 0.
 class TSimulatedBlindModule : public TSimulatedModule
 {
 public:
@@ -23,6 +25,14 @@ public:
         uint8_t Status = 0;
         uint8_t Position = 0;
         uint8_t Mode = 0;
+        TForced Forced = TForced::fNone;
+        uint8_t Extended() const
+        {
+            using Quorix::TBlindStatusExt;
+            return uint8_t(Forced == TForced::fOn    ? TBlindStatusExt::bseForcedDown
+                           : Forced == TForced::fOff ? TBlindStatusExt::bseForcedUp
+                                                     : TBlindStatusExt::bseNormal);
+        }
     };
 
     TSimulatedBlindModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
@@ -43,13 +53,14 @@ public:
         if (IsGeneration20()) {
             const TBlindState& one = Blinds[0];
             const TBlindState& two = Blinds[1];
-            return {FrameFromModule({Cmd::BlindStatus, uint8_t(one.Status | two.Status << 4), one.Position, two.Position, 0,
-                                     uint8_t(one.Mode | two.Mode << 4), 0, ReportedProgramBits()})};
+            return {FrameFromModule({Cmd::BlindStatus, uint8_t(one.Status | two.Status << 4), one.Position, two.Position,
+                                     uint8_t(one.Extended() | two.Extended() << 4), uint8_t(one.Mode | two.Mode << 4), 0,
+                                     ReportedProgramBits()})};
         }
         std::vector<Quorix::TPacket> frames;
         for (std::size_t i = 0; i < Blinds.size(); ++i)
             frames.push_back(FrameFromModule(
-                {Cmd::BlindStatus, uint8_t(1u << i), 0, Blinds[i].Status, 0, Blinds[i].Position, 0,
+                {Cmd::BlindStatus, uint8_t(1u << i), 0, Blinds[i].Status, 0, Blinds[i].Position, Blinds[i].Extended(),
                  uint8_t((ReportedProgramBits() & 0xFC) | Blinds[i].Mode)}));
         return frames;
     }
@@ -59,16 +70,26 @@ protected:
     {
         namespace Cmd = Quorix::Cmd;
         const uint8_t command = request.Command();
-        if ((command != Cmd::BlindUp && command != Cmd::BlindDown && command != Cmd::SwitchBlindOff) || request.DataSize() < 2)
+        const bool runs = command == Cmd::BlindUp || command == Cmd::BlindDown || command == Cmd::SwitchBlindOff;
+        const bool mode = command == Cmd::SelectProgram && request.DataSize() >= 3;
+        if ((!runs && !mode && !IsForceCommand(command)) || request.DataSize() < 2)
             return;
         const uint8_t target = request.Data(1);
         for (std::size_t i = 0; i < Blinds.size(); ++i) {
-            if (IsGeneration20() ? target != i + 1 : ((target >> i) & 1) == 0)
+            // The mode's blind is its id (1, 2) in either generation.
+            const bool targeted = IsGeneration20() || mode ? target == i + 1 : ((target >> i) & 1) != 0;
+            if (!targeted)
                 continue;
             TBlindState& blind = Blinds[i];
-            blind.Status = command == Cmd::BlindUp ? 1 : command == Cmd::BlindDown ? 2 : 0;
-            if (command != Cmd::SwitchBlindOff)
-                blind.Position = command == Cmd::BlindUp ? 0 : 100;
+            if (mode) {
+                blind.Mode = request.Data(2) & 0x03;
+            } else if (runs) {
+                blind.Status = command == Cmd::BlindUp ? 1 : command == Cmd::BlindDown ? 2 : 0;
+                if (command != Cmd::SwitchBlindOff)
+                    blind.Position = command == Cmd::BlindUp ? 0 : 100;
+            } else {
+                blind.Forced = ForcedBy(command, blind.Forced);
+            }
         }
         answers = StatusFrames();
     }

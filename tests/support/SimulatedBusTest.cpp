@@ -1,7 +1,11 @@
 #include "Quorix/IO/PacketParser.h"
 #include "support/PacketHelpers.h"
-#include "support/SimulatedTcpBus.h"
+#include "support/SimulatedBlinds.h"
+#include "support/SimulatedDimmers.h"
+#include "support/SimulatedDoorBellInterface.h"
+#include "support/SimulatedMotionSensors.h"
 #include "support/SimulatedRelays.h"
+#include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 
 #include <QTcpSocket>
@@ -134,11 +138,12 @@ TEST_F(SimulatedBus, RelayModulesSwitchAndReportInTheirGenerationsForm)
               (std::vector<std::vector<uint8_t>>{Bytes("FB 01 00 01"), Bytes("FB 04 00 01")}));
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x30, {}, true), 1), (std::vector<std::vector<uint8_t>>{Bytes("FF 08 01 00 01 00 10 19")}));
     EXPECT_EQ(Ask(Frame(TPriority::yqHigh, 0x31, {0x02, 0x10}), 1), (std::vector<std::vector<uint8_t>>{Bytes("FB 10 00 01")}));
-    // Generation 20 takes the relay's number and reports all relays in one frame.
+    // Generation 20 takes the relay's number and reports all relays in one frame (and that it runs
+    // program 1).
     EXPECT_EQ(Ask(Frame(TPriority::yqHigh, 0x32, {0x02, 0x08}), 1),
-              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 00")}));
+              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 01")}));
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x32, {0xFA, 0xFF}), 1),
-              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 00")}));
+              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 01")}));
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x31, {0xFA, 0xFF}), 5).size(), 5u);
     // A relay the module does not have: no answer.
     EXPECT_TRUE(Ask(Frame(TPriority::yqHigh, 0x32, {0x02, 0x09}), 0).empty());
@@ -210,4 +215,80 @@ TEST_F(SimulatedBus, ServesEveryClientAsABusDoes)
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x04}), 1),
               (std::vector<std::vector<uint8_t>>{Bytes("FE 00 04 05")}));
     EXPECT_EQ(Bus.Requests().size(), 3u);
+}
+
+// The commands that put settings into effect come back in the status: the program chosen, each
+// alarm clock's state and group (to the module's address: out of the group; to address 0: taken by
+// the group's members and by a module that keeps no program-status byte, which joins it), the
+// sunrise and sunset switches. A module with a program-status byte keeps them there.
+TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
+{
+    constexpr int StatusByte = 49;
+    auto& motion = Bus.Add(std::make_unique<TSimulatedMotionSensor>(TModuleType::KMQ41, 0x40, 0x0140, 0x2051,
+                                                                    std::vector<uint8_t>(512, 0)));
+    motion.ProgramStatusAddress = StatusByte;
+    Bus.Add(std::make_unique<TSimulatedDoorBellInterface>(0x41, 0x0141, 0x1817, std::vector<uint8_t>(512, 0)));
+    const auto motionBits = [&](const TPacket& command) { return Ask(command, 1).at(0).at(6); };
+    const auto bellBits = [&] { return Ask(Frame(TPriority::yqLow, 0x41, {Cmd::StatusRequest}), 1).at(0).at(4); };
+
+    EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::SelectProgram, 2})), 0x02);
+    EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::SetAlarmClock, 1, 6, 45, 22, 30, 1})), 0x06);
+    EXPECT_EQ(motion.AlarmClocks[0].WakeUp, QTime(6, 45));
+    EXPECT_EQ(motion.AlarmClocks[0].BedTime, QTime(22, 30));
+    EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::EnableSunriseSunset, 0xFF, 0x02})), 0x86);
+    EXPECT_EQ(motion.Memory[StatusByte], 0x21);
+
+    // Alarm 2 of the group: the motion sensor is not in it; the door bell joins it.
+    Client.Write(Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 1}));
+    EXPECT_EQ(bellBits(), 0x31);
+    EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::StatusRequest})), 0x86);
+    // In the group by its program-status byte, it takes the group's alarm too.
+    motion.Memory[StatusByte] |= 0x08;
+    Client.Write(Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 1}));
+    EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::StatusRequest})), 0xB6);
+    EXPECT_EQ(motion.AlarmClocks[1].WakeUp, QTime(7, 0));
+    // Its own alarm 2 takes the door bell out of the group.
+    Ask(Frame(TPriority::yqLow, 0x41, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 0}), 1);
+    EXPECT_EQ(bellBits(), 0x01);
+}
+
+// A clock request is answered with the time, date and daylight saving that the bus set last.
+TEST_F(SimulatedBus, AClockRequestTellsTheTimeTheBusSet)
+{
+    for (const TPacket& frame : {Frame(TPriority::yqLow, 0x00, {Cmd::RealtimeClockStatus, 6, 2, 5}),
+                                 Frame(TPriority::yqLow, 0x00, {Cmd::Date, 31, 3, 0x07, 0xE8}),
+                                 Frame(TPriority::yqLow, 0x00, {Cmd::DaylightSavingsStatus, 1})})
+        Client.Write(frame);
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x21, {Cmd::ClockRequest}), 3),
+              (std::vector<std::vector<uint8_t>>{Bytes("D8 06 02 05"), Bytes("B7 1F 03 07 E8"), Bytes("AF 01")}));
+}
+
+// Forced on and off, and their cancels, as each family's status reports them.
+TEST_F(SimulatedBus, ForcedOutputsReportTheirForce)
+{
+    Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16, 0x31, 0x0102, 0x1409, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16_20, 0x32, 0x0103, 0x2501, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedDimmerModule>(TModuleType::KMQ18, 0x33, 0x0104, 0x1915, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedDimmerModule>(TModuleType::KMQ36_20, 0x34, 0x0105, 0x2538, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29, 0x35, 0x0106, 0x2205, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29_20, 0x36, 0x0107, 0x2516, std::vector<uint8_t>{}));
+    using TAnswers = std::vector<std::vector<uint8_t>>;
+    const auto high = [](uint8_t address, std::vector<uint8_t> data) { return Frame(TPriority::yqHigh, address, data); };
+
+    // A forced relay switches with its force, and keeps its output when the force is cancelled.
+    EXPECT_EQ(Ask(high(0x31, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 02 02 01")});
+    EXPECT_EQ(Ask(high(0x31, {Cmd::ForcedOff, 0x02, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 02 03 00")});
+    EXPECT_EQ(Ask(high(0x31, {Cmd::CancelForcedOn, 0x02}), 1), TAnswers{Bytes("FB 02 03 00")});
+    EXPECT_EQ(Ask(high(0x31, {Cmd::CancelForcedOff, 0x02}), 1), TAnswers{Bytes("FB 02 00 00")});
+    EXPECT_EQ(Ask(high(0x32, {Cmd::ForcedOn, 3, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 04 00 04 00 00 00 01")});
+    EXPECT_EQ(Ask(high(0x32, {Cmd::ForcedOff, 1, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 04 00 04 01 00 00 01")});
+
+    EXPECT_EQ(Ask(high(0x33, {Cmd::ForcedOff, 0x04, 0xFF, 0xFF, 0xFF}), 4).at(2), Bytes("B8 04 03 00"));
+    EXPECT_EQ(Ask(high(0x34, {Cmd::ForcedOn, 2, 0xFF, 0xFF, 0xFF}), 2).at(0), Bytes("EE 00 00 02 00 00 00"));
+    EXPECT_EQ(Ask(high(0x34, {Cmd::CancelForcedOn, 2}), 2).at(0), Bytes("EE 00 00 00 00 00 00"));
+
+    // Blinds: forced on is down (4), forced off up (5); "Select program" with a blind sets its mode.
+    EXPECT_EQ(Ask(high(0x35, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}), 2).at(1), Bytes("EC 02 00 00 00 00 04 00"));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x35, {Cmd::SelectProgram, 2, 3}), 2).at(1), Bytes("EC 02 00 00 00 00 04 03"));
+    EXPECT_EQ(Ask(high(0x36, {Cmd::ForcedOff, 2, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("EC 00 00 00 50 00 00 01")});
 }

@@ -7,18 +7,21 @@
 
 namespace QuorixTest {
 
-// A dimmer module: "Set dim value" (0x07) sets the levels of its dimmers and it answers with its
-// status frames, which it also sends when asked for its status.
+// A dimmer module: "Set dim value" (0x07) sets the levels of its dimmers, the force commands force
+// them on or off, and it answers with its status frames, which it also sends when asked for its
+// status.
 //   variable dimmers (types 18, 21, 47): dimmers by bit mask (ids 1, 2, 4, 8); one frame per
-//     dimmer [0xB8, id, 0, level];
-//   generation 20 (types 36, 75): channels by number (1 to 8); [0xEE, bits of the channels that
-//     are on, 0, 0, 0, 0, 0], then the levels from channel 1 on, six to a frame [0xA5, first, ...].
+//     dimmer [0xB8, id, state (2 forced on, 3 forced off), level];
+//   generation 20 (types 36, 75): channels by number (1 to 8); its module status with its program
+//     bits (when it has them), [0xEE, bits of the channels that are on, 0, forced on, forced off, 0,
+//     0], then the levels from channel 1 on, six to a frame [0xA5, first, ...].
 class TSimulatedDimmerModule : public TSimulatedModule
 {
 public:
     TSimulatedDimmerModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
                            std::vector<uint8_t> memory, uint8_t flags = 0)
-        : TSimulatedModule(type, address, serial, build, flags, std::move(memory)), Levels(std::size_t(DimmerCountOf(type)), 0)
+        : TSimulatedModule(type, address, serial, build, flags, std::move(memory)), Levels(std::size_t(DimmerCountOf(type)), 0),
+          Forced(Levels.size(), TForced::fNone)
     {
     }
 
@@ -39,6 +42,7 @@ public:
 
     // Dimmer 1 first.
     std::vector<uint8_t> Levels;
+    std::vector<TForced> Forced;
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
@@ -46,13 +50,21 @@ public:
         std::vector<Quorix::TPacket> frames;
         if (!IsGeneration20(Type)) {
             for (std::size_t i = 0; i < Levels.size(); ++i)
-                frames.push_back(FrameFromModule({Cmd::VariableDimmerStatus, uint8_t(1u << i), 0, Levels[i]}));
+                frames.push_back(
+                    FrameFromModule({Cmd::VariableDimmerStatus, uint8_t(1u << i), ChannelStateOf(Forced[i]), Levels[i]}));
             return frames;
         }
         uint8_t on = 0;
-        for (std::size_t i = 0; i < Levels.size(); ++i)
-            on |= Levels[i] != 0 ? uint8_t(1u << i) : 0;
-        frames.push_back(FrameFromModule({Cmd::DimmerStatus, on, 0, 0, 0, 0, 0}));
+        uint8_t forcedOn = 0;
+        uint8_t forcedOff = 0;
+        for (std::size_t i = 0; i < Levels.size(); ++i) {
+            const auto bit = uint8_t(1u << i);
+            on |= Levels[i] != 0 ? bit : 0;
+            forcedOn |= Forced[i] == TForced::fOn ? bit : 0;
+            forcedOff |= Forced[i] == TForced::fOff ? bit : 0;
+        }
+        frames = ProgramStatusFrames();
+        frames.push_back(FrameFromModule({Cmd::DimmerStatus, on, 0, forcedOn, forcedOff, 0, 0}));
         for (std::size_t first = 0; first < Levels.size(); first += 6) {
             std::vector<uint8_t> data{Cmd::SetDimValueA5, uint8_t(first + 1)};
             for (std::size_t i = first; i < std::min(first + 6, Levels.size()); ++i)
@@ -65,12 +77,19 @@ public:
 protected:
     void AnswerCommand(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers) override
     {
-        if (request.Command() != Quorix::Cmd::SetDimValue || request.DataSize() < 3)
+        const uint8_t command = request.Command();
+        const bool force = IsForceCommand(command);
+        if ((command != Quorix::Cmd::SetDimValue || request.DataSize() < 3) && (!force || request.DataSize() < 2))
             return;
         const uint8_t target = request.Data(1);
-        for (std::size_t i = 0; i < Levels.size(); ++i)
-            if (IsGeneration20(Type) ? target == i + 1 : ((target >> i) & 1) != 0)
+        for (std::size_t i = 0; i < Levels.size(); ++i) {
+            if (IsGeneration20(Type) ? target != i + 1 : ((target >> i) & 1) == 0)
+                continue;
+            if (force)
+                Forced[i] = ForcedBy(command, Forced[i]);
+            else
                 Levels[i] = request.Data(2);
+        }
         answers = StatusFrames();
     }
 };

@@ -8,8 +8,8 @@
 namespace QuorixTest {
 
 // A push-button, input, receiver, panel, keypad or clock module: it presses its buttons on
-// request of the test, answers a status request with the frames the test gave it and, as a
-// receiver, learns when told to:
+// request of the test, answers a status request with the frames the test gave it (none given: its
+// module status with its program bits, when it has them) and, as a receiver, learns when told to:
 //   4-channel RF receiver (type 26): "RF learning mode" is answered with "RF code" [0xB6, info,
 //     four code bytes] of Transmitter;
 //   8-channel RF receiver (type 48): keeps a learn state and reports it in its module status
@@ -74,6 +74,8 @@ public:
             frames.push_back(FrameFromModule(data));
         if (frames.empty() && Type == Quorix::TModuleType::kmQ45)
             frames.push_back(LearnStateFrame());
+        if (frames.empty())
+            return ProgramStatusFrames();
         return frames;
     }
 

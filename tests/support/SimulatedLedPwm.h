@@ -9,7 +9,8 @@ namespace QuorixTest {
 
 // The LED controller (type 6). "Set colour" (0x1E: number, saturation, red, green, blue, white) to
 // its colour channel (number 1) takes the colour and answers with the colour values
-// [0xA5, 1, red, green, blue, white]; when asked for its status it sends the same frame.
+// [0xA5, 1, red, green, blue, white]; when asked for its status it sends the same frame, after its
+// module status with its program bits (when it has them).
 class TSimulatedLedPwmModule : public TSimulatedModule
 {
 public:
@@ -23,7 +24,13 @@ public:
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::SetDimValueA5, 1, Color[0], Color[1], Color[2], Color[3]})};
+        std::vector<Quorix::TPacket> frames = ProgramStatusFrames();
+        frames.push_back(ColorFrame());
+        return frames;
+    }
+    Quorix::TPacket ColorFrame() const
+    {
+        return FrameFromModule({Quorix::Cmd::SetDimValueA5, 1, Color[0], Color[1], Color[2], Color[3]});
     }
 
 protected:
@@ -33,7 +40,7 @@ protected:
             return;
         for (std::size_t i = 0; i < Color.size(); ++i)
             Color[i] = request.Data(3 + int(i));
-        answers = StatusFrames();
+        answers.push_back(ColorFrame());
     }
 };
 

@@ -4,17 +4,61 @@
 #include "Quorix/Enums.h"
 #include "support/PacketHelpers.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTime>
+
 #include <array>
 #include <optional>
 #include <vector>
 
 namespace QuorixTest {
 
+// What a force command leaves an output in: forced on ("Forced on"), forced off ("Forced off"), or
+// neither after the cancel of its force. Blinds are forced down by "Forced on" and up by "Forced off".
+enum class TForced : uint8_t { fNone, fOn, fOff };
+
+inline bool IsForceCommand(uint8_t command)
+{
+    namespace Cmd = Quorix::Cmd;
+    return command == Cmd::ForcedOn || command == Cmd::CancelForcedOn || command == Cmd::ForcedOff ||
+           command == Cmd::CancelForcedOff;
+}
+
+// The force of an output after the force command.
+inline TForced ForcedBy(uint8_t command, TForced forced)
+{
+    namespace Cmd = Quorix::Cmd;
+    switch (command) {
+    case Cmd::ForcedOn: return TForced::fOn;
+    case Cmd::ForcedOff: return TForced::fOff;
+    case Cmd::CancelForcedOn: return forced == TForced::fOn ? TForced::fNone : forced;
+    case Cmd::CancelForcedOff: return forced == TForced::fOff ? TForced::fNone : forced;
+    default: return forced;
+    }
+}
+
+// The channel state (data 2 of a relay's or a variable dimmer's status) of an output's force.
+inline uint8_t ChannelStateOf(TForced forced)
+{
+    using Quorix::TChannelState;
+    return uint8_t(forced == TForced::fOn    ? TChannelState::csForcedOn
+                   : forced == TForced::fOff ? TChannelState::csDisabled
+                                             : TChannelState::csNormal);
+}
+
 // One module on the simulated bus: its identity, its memory and what it answers. The base
 // answers a module-type request, the memory protocol (byte, block and dump reads, byte and block
 // writes, which it applies), status requests (with its StatusFrames), the changes of its address,
-// sub-addresses and serial number, and echoes a button status sent to it; a model family adds its
-// status frames and channel commands in a subclass (SimulatedRelays.h is one).
+// sub-addresses and serial number, and echoes a button status sent to it. It takes the commands
+// that put settings into effect, and reports what they set where its family's status frames carry
+// program bits: "Select program" [0xB3, program], "Set alarm clock" [0xC3, number, wake-up hour,
+// minute, bed-time hour, minute, on] to its address (the alarm leaves its group) or to address 0
+// (see Hear), "Enable/disable sunrise/sunset" [0xAE, 0xFF, bit 0 sunrise, bit 1 sunset]; each is
+// answered with its status frames. A "Clock request" (0xD7) is answered with its clock: "Realtime
+// clock status" [0xD8, weekday (0 Monday), hour, minute], "Date" [0xB7, day, month, year high, low]
+// and "Daylight savings status" [0xAF, on]. A model family adds its status frames and channel
+// commands in a subclass (SimulatedRelays.h is one).
 class TSimulatedModule
 {
 public:
@@ -22,6 +66,7 @@ public:
                      std::vector<uint8_t> memory)
         : Type(type), Address(address), Serial(serial), Build(build), Flags(flags), Memory(std::move(memory))
     {
+        FClockRunning.start();
     }
     virtual ~TSimulatedModule() = default;
 
@@ -38,8 +83,9 @@ public:
 
     // The program bits of its status frames (bits 0-1 the active program, 2 alarm 1 on, 3 alarm 1
     // in its group, 4 alarm 2 on, 5 alarm 2 in its group, 6 sunrise steps on, 7 sunset steps on):
-    // those a test sets, else those of the program-status byte at ProgramStatusAddress of its
-    // memory with ActiveProgram, as a module answers from what it keeps; none of either gives 0.
+    // those a test sets, else ActiveProgram with the switches of the program-status byte at
+    // ProgramStatusAddress of its memory, as a module answers from what it keeps (a module without
+    // that byte keeps them apart, all off at first). The commands above change them (and that byte).
     std::optional<uint8_t> ProgramBits;
     int ProgramStatusAddress = -1;
     uint8_t ActiveProgram = 1;
@@ -47,11 +93,25 @@ public:
     {
         if (ProgramBits)
             return *ProgramBits;
-        if (ProgramStatusAddress < 0)
-            return 0;
         // The stored byte: bit 0 alarm 1 on, 1 alarm 1 in its group, 2 and 3 alarm 2, 4 sunrise, 5 sunset.
-        return uint8_t((Byte(ProgramStatusAddress) & 0x3F) << 2 | (ActiveProgram & 0x03));
+        const uint8_t switches = ProgramStatusAddress >= 0 ? Byte(ProgramStatusAddress) : FSwitches;
+        return uint8_t((switches & 0x3F) << 2 | (ActiveProgram & 0x03));
     }
+    // The data byte of its module status (0xED) that carries its program bits, for the families
+    // whose status frames have no place of their own for them (ProgramStatusFrames); -1: none.
+    int ProgramBitsByte = -1;
+
+    // The alarm clocks as the last "Set alarm clock" of each left them (invalid times before).
+    struct TAlarmClock
+    {
+        QTime WakeUp;
+        QTime BedTime;
+    };
+    std::array<TAlarmClock, 2> AlarmClocks{};
+
+    // Its clock: the time it started at first, then as the date and time frames (to address 0) set it.
+    QDateTime Clock() const { return FClockSetTo.addMSecs(FClockRunning.elapsed()); }
+    bool DaylightSavings = false;
 
     // The memory byte, or 0xFF beyond the image.
     uint8_t Byte(int addr) const { return addr >= 0 && addr < int(Memory.size()) ? Memory[std::size_t(addr)] : 0xFF; }
@@ -126,6 +186,28 @@ public:
                         answers.push_back(SubAddressFrame(group));
             }
             break;
+        case Cmd::SelectProgram:
+            // A longer frame is a family's own (a blind's mode).
+            if (size != 2) {
+                AnswerCommand(request, answers);
+                break;
+            }
+            RunProgramBits(request.Data(1), ProgramBitsActive);
+            answers = StatusFrames();
+            break;
+        case Cmd::SetAlarmClock:
+            if (TakeAlarmClock(request, false))
+                answers = StatusFrames();
+            break;
+        case Cmd::EnableSunriseSunset:
+            if (size < 3)
+                break;
+            RunProgramBits(uint8_t(request.Data(2) << 6), ProgramBitsSun);
+            answers = StatusFrames();
+            break;
+        case Cmd::ClockRequest:
+            answers = ClockFrames();
+            break;
         case Cmd::WriteSubaddress:
         case Cmd::WriteSubaddress2:
         case Cmd::WriteSubaddress3:
@@ -142,6 +224,52 @@ public:
             break;
         }
         return answers;
+    }
+
+    // A frame to address 0, which every module on the bus hears; it answers none. A group's alarm
+    // clock: a module in that alarm's group takes it, and so does a module that keeps no
+    // program-status byte, which joins the group (the clock's address is all it knows of the
+    // group). The date and time (0xD8, 0xB7, 0xAF) set its clock.
+    void Hear(const Quorix::TPacket& broadcast)
+    {
+        namespace Cmd = Quorix::Cmd;
+        if (!broadcast.HasCommand())
+            return;
+        const int size = broadcast.DataSize();
+        const QDateTime clock = Clock();
+        switch (broadcast.Command()) {
+        case Cmd::SetAlarmClock:
+            TakeAlarmClock(broadcast, true);
+            break;
+        case Cmd::RealtimeClockStatus:
+            if (size >= 4)
+                SetClock(QDateTime(clock.date(), QTime(broadcast.Data(2), broadcast.Data(3))));
+            break;
+        case Cmd::Date:
+            if (size >= 5)
+                SetClock(QDateTime(QDate(broadcast.Data(3) << 8 | broadcast.Data(4), broadcast.Data(2), broadcast.Data(1)),
+                                   clock.time()));
+            break;
+        case Cmd::DaylightSavingsStatus:
+            if (size >= 2)
+                DaylightSavings = broadcast.Data(1) != 0;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The answer to a clock request.
+    std::vector<Quorix::TPacket> ClockFrames() const
+    {
+        namespace Cmd = Quorix::Cmd;
+        const QDateTime clock = Clock();
+        const QDate date = clock.date();
+        return {FrameFromModule({Cmd::RealtimeClockStatus, uint8_t(date.dayOfWeek() - 1), uint8_t(clock.time().hour()),
+                                 uint8_t(clock.time().minute())}),
+                FrameFromModule({Cmd::Date, uint8_t(date.day()), uint8_t(date.month()), uint8_t(date.year() >> 8),
+                                 uint8_t(date.year())}),
+                FrameFromModule({Cmd::DaylightSavingsStatus, uint8_t(DaylightSavings ? 1 : 0)})};
     }
 
     Quorix::TPacket ByteFrame(int addr) const
@@ -166,6 +294,18 @@ public:
     }
 
 protected:
+    // Its module status with nothing but its program bits, at ProgramBitsByte; none without that
+    // byte.
+    std::vector<Quorix::TPacket> ProgramStatusFrames() const
+    {
+        if (ProgramBitsByte < 1 || ProgramBitsByte > 7)
+            return {};
+        std::vector<uint8_t> data(8, 0);
+        data[0] = Quorix::Cmd::InputSwitchStatus;
+        data[std::size_t(ProgramBitsByte)] = ReportedProgramBits();
+        return {FrameFromModule(data)};
+    }
+
     // A module subtype frame: the command, type, serial and four slots' addresses.
     Quorix::TPacket SubtypeFrameOf(uint8_t command, const std::array<uint8_t, 4>& slots) const
     {
@@ -183,10 +323,59 @@ protected:
     }
 
 private:
+    // Program bits by what they are.
+    static constexpr uint8_t ProgramBitsActive = 0x03;
+    static constexpr uint8_t ProgramBitsSun = 0xC0;
+
     bool IsAddressed(const Quorix::TPacket& request) const
     {
         return request.Data(1) == uint8_t(Type) && (request.Data(2) << 8 | request.Data(3)) == Serial;
     }
+
+    // From now on it runs the program bits of mask as bits has them: a test's bits change, else
+    // the active program and the switches where it keeps them.
+    void RunProgramBits(uint8_t bits, uint8_t mask)
+    {
+        const auto running = uint8_t((ReportedProgramBits() & ~mask) | (bits & mask));
+        if (ProgramBits) {
+            ProgramBits = running;
+            return;
+        }
+        ActiveProgram = running & ProgramBitsActive;
+        const auto switches = uint8_t(running >> 2);
+        if (ProgramStatusAddress >= 0)
+            SetByte(ProgramStatusAddress, uint8_t((Byte(ProgramStatusAddress) & ~0x3F) | switches));
+        else
+            FSwitches = switches;
+    }
+
+    // The alarm clock to its address, or to its group (address 0); false when it is not taken.
+    bool TakeAlarmClock(const Quorix::TPacket& request, bool group)
+    {
+        const int number = request.DataSize() >= 7 ? request.Data(1) : 0;
+        if (number != 1 && number != 2)
+            return false;
+        const auto on = uint8_t(number == 1 ? 0x04 : 0x10);
+        const auto inGroup = uint8_t(on << 1);
+        if (group && ProgramStatusAddress >= 0 && !(ReportedProgramBits() & inGroup))
+            return false;
+        AlarmClocks[std::size_t(number - 1)] = {QTime(request.Data(2), request.Data(3)),
+                                                QTime(request.Data(4), request.Data(5))};
+        RunProgramBits(uint8_t((request.Data(6) ? on : 0) | (group ? inGroup : 0)), uint8_t(on | inGroup));
+        return true;
+    }
+
+    void SetClock(const QDateTime& time)
+    {
+        if (!time.isValid())
+            return;
+        FClockSetTo = time;
+        FClockRunning.restart();
+    }
+
+    uint8_t FSwitches = 0;
+    QDateTime FClockSetTo = QDateTime::currentDateTime();
+    QElapsedTimer FClockRunning;
 };
 
 } // namespace QuorixTest

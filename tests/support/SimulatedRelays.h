@@ -8,7 +8,9 @@
 namespace QuorixTest {
 
 // A relay module of any generation: it switches its relays on "Switch relay on" and "Switch relay
-// off" and answers with relay status frames (0xFB), which it also sends when asked for its status.
+// off", and from the second generation on forces them on or off (a forced relay switches with its
+// force; its status reports the state forced on, or disabled when forced off); it answers with
+// relay status frames (0xFB), which it also sends when asked for its status.
 //   first generation (types 2, 8): 1 or 4 relays, ids 1 to 8; the build after the relays in its
 //     module-type answer; one status frame per relay [0xFB, id, 0, on];
 //   second generation (16, 17, 27, 41, 65, 72, 73): 5 relays, ids 1 to 16; one frame per relay
@@ -23,7 +25,7 @@ public:
     TSimulatedRelayModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
                           std::vector<uint8_t> memory, uint8_t flags = 0)
         : TSimulatedModule(type, address, serial, build, flags, std::move(memory)),
-          On(std::size_t(RelayCountOf(type)), false),
+          On(std::size_t(RelayCountOf(type)), false), Forced(On.size(), TForced::fNone),
           FGeneration(GenerationOf(type))
     {
     }
@@ -49,8 +51,9 @@ public:
         return 0;
     }
 
-    // The relays' outputs, relay 1 first.
+    // The relays' outputs and forces, relay 1 first.
     std::vector<bool> On;
+    std::vector<TForced> Forced;
 
     Quorix::TPacket ModuleTypeFrame() const override
     {
@@ -67,7 +70,8 @@ public:
     {
         std::vector<Quorix::TPacket> frames;
         if (FGeneration == TGeneration::rgGeneration20) {
-            frames.push_back(FrameFromModule({Quorix::Cmd::RelayStatus, Mask(), 0, 0, 0, 0, 0, ReportedProgramBits()}));
+            frames.push_back(FrameFromModule({Quorix::Cmd::RelayStatus, Mask(On, true), 0, Mask(Forced, TForced::fOn),
+                                              Mask(Forced, TForced::fOff), 0, 0, ReportedProgramBits()}));
             return frames;
         }
         for (std::size_t i = 0; i < On.size(); ++i)
@@ -80,13 +84,17 @@ protected:
     {
         namespace Cmd = Quorix::Cmd;
         const uint8_t command = request.Command();
-        if ((command != Cmd::SwitchRelayOn && command != Cmd::SwitchRelayOff) || request.DataSize() < 2)
+        const bool force = IsForceCommand(command) && FGeneration != TGeneration::rgFirst;
+        if ((command != Cmd::SwitchRelayOn && command != Cmd::SwitchRelayOff && !force) || request.DataSize() < 2)
             return;
-        const bool on = command == Cmd::SwitchRelayOn;
         std::vector<std::size_t> switched;
         for (std::size_t i = 0; i < On.size(); ++i)
             if (Addresses(i, request.Data(1))) {
-                On[i] = on;
+                Forced[i] = ForcedBy(command, Forced[i]);
+                if (!force)
+                    On[i] = command == Cmd::SwitchRelayOn;
+                else if (Forced[i] != TForced::fNone)
+                    On[i] = Forced[i] == TForced::fOn;
                 switched.push_back(i);
             }
         if (switched.empty())
@@ -105,17 +113,20 @@ private:
     {
         return FGeneration == TGeneration::rgGeneration20 ? value == relay + 1 : (value >> relay) & 1;
     }
-    uint8_t Mask() const
+    // The relays whose value is the one given, relay 1 in bit 0.
+    template <typename T>
+    static uint8_t Mask(const std::vector<T>& values, T value)
     {
         uint8_t mask = 0;
-        for (std::size_t i = 0; i < On.size(); ++i)
-            mask |= On[i] ? uint8_t(1u << i) : 0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            mask |= values[i] == value ? uint8_t(1u << i) : 0;
         return mask;
     }
     Quorix::TPacket StatusFrame(std::size_t relay) const
     {
-        // State normal; the status byte serves both forms (its low nibble or bits 0-1).
-        return FrameFromModule({Quorix::Cmd::RelayStatus, uint8_t(1u << relay), 0, uint8_t(On[relay] ? 1 : 0)});
+        // The status byte serves both forms (its low nibble or bits 0-1).
+        return FrameFromModule({Quorix::Cmd::RelayStatus, uint8_t(1u << relay), ChannelStateOf(Forced[relay]),
+                                uint8_t(On[relay] ? 1 : 0)});
     }
 
     TGeneration FGeneration;

@@ -7,6 +7,7 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/SimulatedAnalogModule.h"
 #include "support/SimulatedBlinds.h"
@@ -184,9 +185,13 @@ TServer::TServer(quint16 port) : FBus(port)
     for (const TInstalledModule& m : InstalledModules())
         if (const std::unique_ptr<Quorix::TModule> model = ModelOf(m)) {
             std::unique_ptr<TSimulatedModule> module = SimulatedModuleOf(m, MemoryOf(*model));
-            // It answers its status with the program bits its memory holds.
+            // It answers its status with the program bits its memory holds, in the data byte of its
+            // module status where its model reads them (when its family's frames have no place of
+            // their own for them).
             const std::vector<int32_t> status = model->ProgramStatusAddresses();
             module->ProgramStatusAddress = status.empty() ? -1 : status.front();
+            if (auto* programs = dynamic_cast<Quorix::IPrograms*>(model.get()))
+                module->ProgramBitsByte = programs->GetProgramStatusPacketNum();
             FBootloaders.Add(FBus.Add(std::move(module)));
         }
 }

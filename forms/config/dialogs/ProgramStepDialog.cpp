@@ -33,8 +33,9 @@ namespace {
 
 const char* const StepDialogContext = "ProgramStepDialog_V2";
 
-// The weekly radio buttons carry their TWeeklyRecurrence as group id; "Every " + day is -1.
-constexpr int EveryChosenDay = -1;
+// The weekly radio buttons carry their TWeeklyRecurrence as group id; "Every " + day one that no
+// recurrence has (never -1: a button group numbers a button added with -1 itself).
+constexpr int EveryChosenDay = 100;
 
 std::vector<TChoice> NumberedChoices(const QStringList& texts, int firstValue = 0)
 {
@@ -166,6 +167,10 @@ TProgramStepDialog_V2::TProgramStepDialog_V2(QWidget* owner)
     connect(FWeekly, &QRadioButton::clicked, this, [this] { SetRecurrenceMode(false); });
     connect(FMonthly, &QRadioButton::clicked, this, [this] { SetRecurrenceMode(true); });
     connect(FTimeBase, &QComboBox::activated, this, [this] { ApplyTimeBaseRule(); });
+    // The day counts only for "Every ": it is offered with that choice alone.
+    connect(FWeekDays, &QButtonGroup::idToggled, this,
+            [this] { FDayOfWeek->setEnabled(FWeekDays->checkedId() == EveryChosenDay); });
+    FDayOfWeek->setEnabled(false);
     connect(FMonth, &QComboBox::activated, this, [this] { FillDaysOfMonth(FDayOfMonth->currentIndex()); });
 }
 

@@ -42,6 +42,11 @@ std::vector<int> TBoundPart::RowGates() const
     return FBinder ? FBinder->Gates() : std::vector<int>{};
 }
 
+std::vector<const TFieldRow*> TBoundPart::BoundRows() const
+{
+    return FBinder ? FBinder->Rows() : std::vector<const TFieldRow*>{};
+}
+
 void TBoundPart::UpdateActions()
 {
     FBinder->UpdateEnabling();

@@ -23,6 +23,7 @@ public:
     void ShowError() override;
     void UpdateActions() override;
     std::vector<int> RowGates() const override;
+    std::vector<const TFieldRow*> BoundRows() const override;
 
 protected:
     // Binds the rows through Binder(); the module is set.

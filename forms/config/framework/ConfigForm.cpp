@@ -218,6 +218,17 @@ void TConfigForm::LoadParts()
     FIsLoading = false;
 }
 
+std::vector<const TFieldRow*> TConfigForm::BoundRows() const
+{
+    std::vector<const TFieldRow*> rows;
+    for (const TConfigTab& record : FConfigFormParts)
+        for (const TFieldRow* row : record.ConfigPart->BoundRows())
+            rows.push_back(row);
+    for (const TFieldRow* row : FBinder->Rows())
+        rows.push_back(row);
+    return rows;
+}
+
 std::vector<int> TConfigForm::RowGates() const
 {
     std::set<int> gates;

@@ -19,6 +19,7 @@ namespace Quorix {
 class TApplicationSettings;
 class TConfigForm;
 class TFieldBinder;
+class TFieldRow;
 class TModResource;
 class TModule;
 
@@ -64,6 +65,8 @@ public:
     virtual void ShowError() {}
     // The first builds of the page's rows (a row is hidden below its build).
     virtual std::vector<int> RowGates() const { return {}; }
+    // The page's bound rows; none for a page laid out by hand.
+    virtual std::vector<const TFieldRow*> BoundRows() const { return {}; }
     // Whether the module's firmware has reached the build. Every build gate of the page's code is
     // asked here (a row's gate is its FromBuild), so that the window can tell the gates it checks.
     bool ReachesBuild(int firstBuild) const;
@@ -171,6 +174,8 @@ public:
     // The first builds of every row of the registered pages and of the window's own rows, each once
     // and in order.
     std::vector<int> RowGates() const;
+    // The bound rows of the registered pages in their order, then the window's own.
+    std::vector<const TFieldRow*> BoundRows() const;
     // Whether the module's firmware has reached the build. Every build gate of the window's own
     // code and of the field binders it owns is asked here.
     bool ReachesBuild(int firstBuild) const;

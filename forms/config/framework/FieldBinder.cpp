@@ -340,4 +340,12 @@ std::vector<int> TFieldBinder::Gates() const
     return {gates.begin(), gates.end()};
 }
 
+std::vector<const TFieldRow*> TFieldBinder::Rows() const
+{
+    std::vector<const TFieldRow*> rows;
+    for (const auto& row : FRows)
+        rows.push_back(row.get());
+    return rows;
+}
+
 } // namespace Quorix

@@ -72,8 +72,14 @@ public:
     TFieldRow& In(const TFieldRow& section);
 
     QWidget* Control() const { return FControl; }
+    // The module and its build have the row (of a group or tab that exists).
+    bool Exists() const;
     // The build has the row and its enabler (if any) holds.
     bool Applies() const;
+    // A row with a value; a section has none.
+    bool HasValue() const { return bool(FGet); }
+    // The value the control stands for now; invalid when it stands for none.
+    QVariant Shown() const { return FCodec.Read(); }
     bool Edited() const { return FEdited; }
     int FirstBuild() const { return FFirstBuild; }
     // Shows the model's value again, without a signal, unless the user edited the row (after
@@ -84,8 +90,6 @@ private:
     friend class TFieldBinder;
     TFieldRow(QWidget* control, TRowCodec codec, std::function<QVariant()> get,
               std::function<void(const QVariant&)> set);
-    bool Exists() const;
-    bool HasValue() const { return bool(FGet); }
     void Show();
     void Enable(bool enabled);
 
@@ -156,6 +160,8 @@ public:
     void UpdateEnabling();
     // The first builds of the rows that have one, each once and in order.
     std::vector<int> Gates() const;
+    // Every row and section, in the order they were bound.
+    std::vector<const TFieldRow*> Rows() const;
 
 private:
     TFieldRow& BindInt(QWidget* control, TRowCodec codec, std::function<int()> get, std::function<void(int)> set);

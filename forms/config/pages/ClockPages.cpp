@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -103,8 +102,7 @@ QVariant TSunCalendarModel::data(const QModelIndex& index, int role) const
     }
 }
 
-TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
-    : QFrame(parent), FModuleLink(module.ModuleLinks())
+TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module) : TBoundPart(parent)
 {
     TProgramCollection& programs = CollectionOf(
         module, AlarmsContext, QT_TRANSLATE_NOOP(AlarmsContext, "Module does not support Clock Alarms"));
@@ -122,8 +120,6 @@ TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
     boxes->addWidget(CreateAlarmBox(2, programs.GetAlarm(1)));
     layout->addLayout(boxes);
     layout->addStretch();
-    ShowStatus();
-    FModuleLink.Link().OnStatusChanged = [this](TModule*) { ShowStatus(); };
 }
 
 QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
@@ -150,27 +146,27 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
     grid->addWidget(new QLabel(Tr(AlarmsContext, "Bedtime:")), 3, 0);
     grid->addWidget(c.BedTime, 3, 1);
     grid->addWidget(c.Group, 4, 0, 1, 2);
-
-    {
-        // Loading is silent: it writes nothing back.
-        const QSignalBlocker quietWakeUp(c.WakeUp);
-        const QSignalBlocker quietBedTime(c.BedTime);
-        const QSignalBlocker quietGroup(c.Group);
-        c.WakeUp->setTime(alarm.WakeUpTime().Time());
-        c.BedTime->setTime(alarm.BedTime().Time());
-        c.Group->setChecked(alarm.Global());
-    }
-    connect(c.WakeUp, &TTimeBox::timeChanged, this, [&alarm](const QTime& time) {
-        alarm.WakeUpTime().SetTo(time.hour(), time.minute());
-    });
-    connect(c.BedTime, &TTimeBox::timeChanged, this, [&alarm](const QTime& time) {
-        alarm.BedTime().SetTo(time.hour(), time.minute());
-    });
-    connect(c.Group, &QCheckBox::clicked, this, [&alarm](bool checked) { alarm.SetGlobal(checked); });
     return box;
 }
 
-void TConfigFormClockAlarms::ShowStatus()
+void TConfigFormClockAlarms::BindFields()
+{
+    for (const TAlarmControls& c : FAlarms) {
+        TAlarm& alarm = *c.Alarm;
+        Binder()
+            .Bind(c.WakeUp, [&alarm] { return alarm.WakeUpTime().Time(); },
+                  [&alarm](const QTime& time) { alarm.WakeUpTime().SetTo(time.hour(), time.minute()); })
+            .AtOnce();
+        Binder()
+            .Bind(c.BedTime, [&alarm] { return alarm.BedTime().Time(); },
+                  [&alarm](const QTime& time) { alarm.BedTime().SetTo(time.hour(), time.minute()); })
+            .AtOnce();
+        Binder().Bind(c.Group, [&alarm] { return alarm.Global(); }, [&alarm](bool member) { alarm.SetGlobal(member); })
+            .AtOnce();
+    }
+}
+
+void TConfigFormClockAlarms::StatusChanged(const TStatusSource&)
 {
     for (const TAlarmControls& c : FAlarms)
         c.Status->setText(ActiveText(c.Alarm->Enabled()));

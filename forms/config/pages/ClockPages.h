@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/common/LinkHolder.h"
+#include "forms/config/framework/BoundPart.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -45,14 +46,21 @@ private:
     int FPictureColumns = 0;
 };
 
-// The module's two alarm clocks: their times and alarm-group membership, written into the model
-// as the user edits, and whether their program steps run (from the module's status). Sends nothing.
-// Laid out by hand: a plain frame that writes into the model as the user edits, as alarm clocks do.
-class TConfigFormClockAlarms : public QFrame
+// The module's two alarm clocks: their times and alarm-group membership, rows that go into the model
+// as the user edits them (the window's program steps take their times from it), and whether their
+// program steps run (from the module's status). Sends nothing.
+// Laid out by hand: each alarm's box shows the state of its program steps above its rows, and the two
+// boxes stand side by side.
+class TConfigFormClockAlarms : public TBoundPart
 {
 public:
     // Raises "Module does not support Clock Alarms" without programs.
     TConfigFormClockAlarms(QWidget* parent, TModule& module);
+
+    void StatusChanged(const TStatusSource&) override;
+
+protected:
+    void BindFields() override;
 
 private:
     struct TAlarmControls
@@ -64,9 +72,7 @@ private:
         QCheckBox* Group;
     };
     QWidget* CreateAlarmBox(int number, TAlarm& alarm);
-    void ShowStatus();
 
-    TModuleLinkHolder FModuleLink;
     TAlarmControls FAlarms[2];
 };
 

@@ -572,7 +572,7 @@ void TConfigFormPirAbsence::BindFields()
                               {PirText("Pulse, 1 second"), TPirParamArray::RestartableTimer}},
                              {[&array] { return ShownTimerMode(array); },
                               [&array](int mode) { array.SetMode(mode); }}));
-    CycleProtectionRow(rows, array);
+    // No "Cycling protection": the absence output keeps its delay and mode only, in every module.
     rows.StretchBelow();
 }
 

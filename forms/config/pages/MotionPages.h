@@ -193,7 +193,7 @@ private:
     TPirParamArray* FArray = nullptr;
 };
 
-// The absence output: its delay, its mode and cycling protection.
+// The absence output: its delay and its mode.
 class TConfigFormPirAbsence : public TBoundPart
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/overview/ProgramStepOverviewForm.h"
+#include "forms/config/pages/ClockPages.h"
 #include "forms/config/tabs/ProgramsHeadPage.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -20,6 +21,9 @@ TProgramsHeadForm& AddProgramsHeadForm(TConfigForm& window, QTabWidget& pages)
 {
     auto head = std::make_unique<TProgramsHeadForm>(pages, window.Module());
     TProgramsHeadForm& result = *head;
+    TConfigFormClockAlarms* alarms = head->ClockAlarms();
+    alarms->SetModule(&window.Module());
+    window.AddPart(alarms->parentWidget(), alarms);
     window.SetProgramsTab(std::move(head));
     return result;
 }

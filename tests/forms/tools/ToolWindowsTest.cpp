@@ -458,7 +458,7 @@ TEST_F(ToolWindowsTest, ModuleTimeShowsTheSimulatedClockAndRefreshWaitsWithATime
     ASSERT_TRUE(Bus.Detect(0x41, 0x41, 1, 10000));
     Bus.Simulated.AdjustAnswers = [](const TPacket& request, std::vector<TPacket>& answers) {
         if (request.HasCommand() && request.Command() == Cmd::ClockRequest)
-            answers.push_back(Frame(TPriority::yqLow, 0x41, {Cmd::RealtimeClockStatus, 4, 17, 45}));
+            answers = {Frame(TPriority::yqLow, 0x41, {Cmd::RealtimeClockStatus, 4, 17, 45})};
     };
     TModule& module = *Bus.Installation.Modules().GetByAddress(0x41);
     const int links = module.ModuleLinks().Count();
@@ -473,7 +473,10 @@ TEST_F(ToolWindowsTest, ModuleTimeShowsTheSimulatedClockAndRefreshWaitsWithATime
     SaveScreenshot(*form, "ModuleTimeForm");
 
     // A Refresh that is never answered ends in the time-out panel.
-    Bus.Simulated.AdjustAnswers = nullptr;
+    Bus.Simulated.AdjustAnswers = [](const TPacket& request, std::vector<TPacket>& answers) {
+        if (request.HasCommand() && request.Command() == Cmd::ClockRequest)
+            answers.clear();
+    };
     form->TimeoutTimer().setInterval(50);
     form->findChild<QPushButton*>("btnRefresh")->click();
     EXPECT_EQ(CurrentPanel(*form)->objectName(), "pnlWaiting");

@@ -11,6 +11,8 @@
 // changing: a status answer that agrees with the image changes no stored byte. A window that is
 // registered is tested here without a test of its own; the test also runs in Dutch and in French.
 // Last, every window of the simulated installation, online.
+#include "FactoryWindowsFixture.h"
+
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/factory/WindowFactory.h"
 
@@ -43,9 +45,9 @@
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
 #include "support/ProgramBits.h"
-#include "support/SimulatedInstallation.h"
 #include "support/TestHome.h"
 #include "support/TimeTyping.h"
+#include "support/UiThread.h"
 #include "support/WindowLook.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
@@ -210,23 +212,9 @@ void RunDaliGateway(QDialog& window, TModule& module)
     gatewaySends({Cmd::DimmerStatus, 1, 0, 0, 0, 0, 0, 0});
 }
 
-class ConfigWindowSmoke : public ::testing::Test
+class ConfigWindowSmoke : public TFactoryWindowsTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CreateCatalogues();
-        RegisterModelClasses();
-        // The windows get the shared pictures as the main window hands them on.
-        Pictures = std::make_unique<const TModResource>();
-    }
-    static void TearDownTestSuite() { Pictures.reset(); }
-    ~ConfigWindowSmoke() override
-    {
-        SetDialogAnswerer({});
-        SetMessageBoxAnswerer({});
-    }
-
     // A module of the type and build with its factory image, read back as a scan would, in the project.
     TModule* AddModule(TModuleType type, int build)
     {
@@ -239,12 +227,6 @@ protected:
         module->Deserialize();
         return Project.Modules().Add(std::move(module));
     }
-
-    QTemporaryDir Folder;
-    TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
-                                   Folder.filePath("credentials")}};
-    TProject Project;
-    static inline std::unique_ptr<const TModResource> Pictures;
 };
 
 // The window keeps its size whichever tab of whichever page control shows: it is sized once, for
@@ -489,19 +471,7 @@ TEST_F(SimulatedInstallationWindows, LookingAtEveryModuleOnlineChangesNoByte)
 {
     FailOnMessages();
     QuorixSimulatedBus::TServer server(0);
-    ASSERT_TRUE(server.IsListening());
-    QString error;
-    Project.SetFileName(Folder.filePath("Simulated.qzp"));
-    ASSERT_TRUE(server.WriteProject(Project.FileName(), error)) << error.toStdString();
-    ASSERT_TRUE(Project.Open());
-    ASSERT_TRUE(OpenSimulatedBus(Project, SimulatedTcpClient(server.Port()), 0));
-    Project.Scan(0x10, 0x24);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return std::all_of(Project.Modules().begin(), Project.Modules().end(),
-                               [](const TModule* module) { return module->Detected(); });
-        },
-        30000));
+    OpenSimulatedProject(Project, server, Folder.filePath("Simulated.qzp"));
     for (TModule* module : Project.Modules()) {
         if (!CanConfigureModule(*module))
             continue;

@@ -370,9 +370,11 @@ void AddRelaysWithSteps(TSimulatedInstallation& bus, const std::vector<uint8_t>&
     RegisterModelClasses();
     constexpr uint16_t RelaysBuild = 0x2501;
     for (uint8_t address : addresses)
-        bus.Simulated.Add(std::make_unique<TSimulatedRelayModule>(
-            TModuleType::KMQ16_20, address, uint16_t(0x0100 + address), RelaysBuild,
-            SampleImage(TModuleType::KMQ16_20, RelaysBuild, address, true)));
+        bus.Simulated
+            .Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16_20, address, uint16_t(0x0100 + address),
+                                                         RelaysBuild,
+                                                         SampleImage(TModuleType::KMQ16_20, RelaysBuild, address, true)))
+            .ActiveProgram = 0;
     ASSERT_TRUE(bus.Connect(0));
     ASSERT_TRUE(bus.Detect(addresses.front(), addresses.back(), int(addresses.size()), 10000));
     for (uint8_t address : addresses) {

@@ -5,6 +5,7 @@
 #include "forms/config/pages/MasterClockPage.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
@@ -21,6 +22,7 @@
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/TestProgramModel.h"
+#include "../ProgramsWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeView>
@@ -70,6 +73,9 @@ protected:
     static TRawMemory Image(TModule* module) { return module->Memory().ReadArray(0, module->Memory().Size()); }
 
     TProject Project;
+    QTemporaryDir Folder;
+    TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
+                                   Folder.filePath("credentials")}};
 };
 
 TEST_F(ClockPagesTest, EditingACalendarEntryCopiesTheCalendarIntoEveryModuleWithProgramsAndTheirImages)
@@ -108,7 +114,9 @@ TEST_F(ClockPagesTest, EditingACalendarEntryCopiesTheCalendarIntoEveryModuleWith
 TEST_F(ClockPagesTest, AlarmEditsGoIntoTheModelAndTheStatusFollowsTheModule)
 {
     TModule* module = Add(TModuleType::KMQ16_20);
-    TConfigFormClockAlarms page(nullptr, *module);
+    TProgramsWindow window(*module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    auto& page = *window.findChild<QWidget*>(QStringLiteral("TConfigFormClockAlarms"));
     auto* status = page.findChild<QLabel*>(QStringLiteral("lblStatusAlarm1"));
     EXPECT_EQ(status->text(), QStringLiteral("Active"));
     page.findChild<QTimeEdit*>(QStringLiteral("txtBedTime2"))->setTime(QTime(23, 30));

@@ -243,6 +243,43 @@ TEST_F(ProgramStepDialogTest, AChannelTheListNoLongerOffersStaysTheStepsChannel)
     EXPECT_EQ(step.Channel(), first);
 }
 
+// Each weekly choice comes back as it was stored, and as it was chosen; the day of "Every " is offered
+// with that choice alone, for it counts with no other.
+TEST_F(ProgramStepDialogTest, EachWeeklyChoiceComesBackAndTheDayIsOfferedOnlyForEvery)
+{
+    Dialog.AddChannels(EligibleChannels(Kind()));
+    auto* day = Find<QComboBox>("cbDayOfWeek");
+    EXPECT_FALSE(day->isEnabled()) << "every day";
+    const struct
+    {
+        TWeeklyRecurrence Stored;
+        const char* Radio;
+    } cases[] = {{TWeeklyRecurrence::wrTuesday, "chkEveryWeek"},   {TWeeklyRecurrence::wrSunday, "chkEveryWeek"},
+                 {TWeeklyRecurrence::wrWeekend, "chkEveryWeekend"}, {TWeeklyRecurrence::wrWorkingDay, "chkEveryWorkingDay"},
+                 {TWeeklyRecurrence::wrEveryDay, "chkEveryDay"},
+                 {TWeeklyRecurrence::wrEveryDayExceptSunday, "chkEveryDayExceptSunday"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Stored));
+        TProgramStep_V2 step;
+        step.SetRecurrence(TRecurrence::rcWeekly);
+        step.SetWeeklyRecurrence(c.Stored);
+        step.SetActionIndex(ProgramStepActionsLoader->Actions(Kind().ProgramStepActionType()).Items(0).Number());
+        Dialog.CopySettingsFrom(step);
+        EXPECT_TRUE(Find<QRadioButton>(c.Radio)->isChecked());
+        EXPECT_EQ(day->isEnabled(), std::string(c.Radio) == "chkEveryWeek");
+        TProgramStep_V2 applied;
+        Dialog.ApplySettingsTo(applied);
+        EXPECT_EQ(applied.WeeklyRecurrence(), c.Stored);
+    }
+    Find<QRadioButton>("chkEveryWeek")->click();
+    ASSERT_TRUE(day->isEnabled());
+    day->setCurrentIndex(3);
+    Q_EMIT day->activated(3);
+    TProgramStep_V2 chosen;
+    Dialog.ApplySettingsTo(chosen);
+    EXPECT_EQ(chosen.WeeklyRecurrence(), TWeeklyRecurrence::wrThursday);
+}
+
 TEST_F(ProgramStepDialogTest, MonthlyStepsRunAtAFixedTimeOnADayTheMonthHas)
 {
     auto* timeBase = Find<QComboBox>("cbTimeBase");

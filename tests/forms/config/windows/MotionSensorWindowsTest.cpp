@@ -316,16 +316,17 @@ TEST_F(MotionSensorWindowsTest, TheHiddenGridKeepsEveryCodeItDidNotEditAndWrites
     EXPECT_EQ(light.Timeout(), 10);
 }
 
-TEST_F(MotionSensorWindowsTest, CyclingProtectionShowsFromBuild2012)
+// The absence output has no flags byte in any module: its page never offers the box.
+TEST_F(MotionSensorWindowsTest, CyclingProtectionShowsFromBuild2012OnTheOutputsThatKeepIt)
 {
     for (const int build : {0x2011, 0x2012}) {
         SCOPED_TRACE(build);
         auto& sensor = Add<TKMPIR>(TModuleType::KMQ41, build);
         auto window = Open<TConfigFormPIR>(sensor);
-        for (QWidget* page : {&Sheet(*window, "pcMotion", 1), &Sheet(*window, "pcLightDependentMotion", 1),
-                              &Find<QWidget>(*window, "TConfigFormPirAbsence")})
+        for (QWidget* page : {&Sheet(*window, "pcMotion", 1), &Sheet(*window, "pcLightDependentMotion", 1)})
             EXPECT_EQ(Find<QCheckBox>(*page, "chkCycleProtection").isHidden(), build < 0x2012)
                 << page->objectName().toStdString();
+        EXPECT_EQ(Find<QWidget>(*window, "TConfigFormPirAbsence").findChild<QCheckBox*>(), nullptr);
         ASSERT_TRUE(Close(*window));
     }
 }
