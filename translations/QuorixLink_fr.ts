@@ -1455,28 +1455,28 @@ Cliquez sur «&#xa0;Non&#xa0;» pour rester en mode volet normal.</translation>
 <context>
     <name>ConfigFormClockAlarms</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
         <source>Active</source>
         <translation>actives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
         <source>Inactive</source>
         <translation>inactives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="108"/>
         <source>Module does not support Clock Alarms</source>
         <translation>Le module ne prend pas en charge les alarmes horaires</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <location filename="../forms/config/pages/ClockPages.cpp" line="112"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="114"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="115"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="113"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="134"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="135"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
@@ -3962,7 +3962,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="55"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
@@ -4017,87 +4017,87 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="101"/>
         <source>Contrast:</source>
         <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="103"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
         <source>LCD Backlight Timer</source>
         <translation>Minuterie du rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
         <source>Set backlight to: </source>
         <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="110"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="184"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée sur l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="202"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="203"/>
         <source>Alarm 1 enabled</source>
         <translation>Alarme horaire 1 activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="211"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="212"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="200"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Ces alarmes horaires peuvent servir d&apos;heures relatives pour les étapes de programme. Les modifications d&apos;un groupe d&apos;alarmes horaires s&apos;appliquent à chaque membre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="208"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>LCD Screen</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Clock</source>
         <translation>Horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
@@ -4310,7 +4310,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
         <translation>%s - Paramètres de configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/StandardTabs.cpp" line="29"/>
+        <location filename="../forms/config/tabs/StandardTabs.cpp" line="33"/>
         <source>&amp;Overview</source>
         <translation>V&amp;ue d&apos;ensemble</translation>
     </message>
@@ -6766,32 +6766,32 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>EdgeLitBitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="86"/>
         <source>Use bold text</source>
         <translation>Texte en gras</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="94"/>
         <source>OLED Image editor</source>
         <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="107"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="111"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="137"/>
         <source>Font size</source>
         <translation>Taille de police</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="174"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="178"/>
         <source>Change image</source>
         <translation>Changer l&apos;image</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="203"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="207"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer&#xa0;?</translation>
     </message>
@@ -6807,7 +6807,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>FileDialogs</name>
     <message>
-        <location filename="../forms/common/FileDialogs.cpp" line="47"/>
+        <location filename="../forms/common/FileDialogs.cpp" line="63"/>
         <source>File already exists, overwrite?</source>
         <translation>Le fichier existe déjà. Le remplacer&#xa0;?</translation>
     </message>
@@ -8742,77 +8742,77 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="77"/>
         <source>Program Steps Settings</source>
         <translation>Paramètres des étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
         <source>Fixed time</source>
         <translation>Heure fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
         <source>Wakeup time</source>
         <translation>Heure de réveil</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
         <source>Bedtime</source>
         <translation>Heure de coucher</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
         <source>Comfort</source>
         <translation>Confort</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
         <source>Day</source>
         <translation>Jour</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Night</source>
         <translation>Nuit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
         <source>Safe</source>
         <translation>Protection</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>Mode to switch to:</source>
         <translation>Mode à activer&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
         <source>On which day(s)?</source>
         <translation>Quel(s) jour(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="103"/>
         <source>At what time?</source>
         <translation>À quelle heure&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="106"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
         <source>At:</source>
         <translation>À&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="114"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
@@ -8820,128 +8820,128 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
 <context>
     <name>ProgramStepDialog_V2</name>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="67"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="68"/>
         <source>Weekly</source>
         <translation>Hebdomadaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="68"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="69"/>
         <source>Monthly/Yearly</source>
         <translation>Mensuel/annuel</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="77"/>
         <source>Program Step Settings</source>
         <translation>Paramètres de l&apos;étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="80"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="82"/>
         <source>Recurrence</source>
         <translation>Récurrence</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="91"/>
         <source>Every day</source>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
         <source>Every </source>
         <translation>Chaque </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="94"/>
         <source>Every weekend (saturday and sunday)</source>
         <translation>Chaque week-end (samedi et dimanche)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
         <source>Every working day (monday to friday)</source>
         <translation>Chaque jour ouvrable (du lundi au vendredi)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="99"/>
         <source>Every day except sunday</source>
         <translation>Tous les jours sauf le dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Monday</source>
         <translation>lundi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Tuesday</source>
         <translation>mardi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Wednesday</source>
         <translation>mercredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Thursday</source>
         <translation>jeudi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
         <source>Friday</source>
         <translation>vendredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
         <source>Saturday</source>
         <translation>samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="115"/>
         <source>Sunday</source>
         <translation>dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="121"/>
         <source>of</source>
         <translation>de</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="133"/>
         <source>Execution time</source>
         <translation>Heure d&apos;exécution</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Action:</source>
         <translation>Action&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
         <source>Channel:</source>
         <translation>Canal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
         <source>Program</source>
         <translation>Programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
         <source>Active for program:</source>
         <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="157"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="267"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="273"/>
         <source>Action with value </source>
         <translation>Action de valeur </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="274"/>
         <source> not found in List</source>
         <translation> introuvable dans la liste</translation>
     </message>
@@ -22542,14 +22542,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Un module de type %s à l&apos;adresse %s a une icône %s endommagée à la page %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="44"/>
         <source>An edge-lit panel has %d palette colours, but the file holds more.</source>
-        <translation>Un panneau à éclairage latéral a %d couleurs de palette, mais le fichier en contient davantage.</translation>
+        <translation type="vanished">Un panneau à éclairage latéral a %d couleurs de palette, mais le fichier en contient davantage.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="48"/>
         <source>An edge-lit panel has no palette colour %d.</source>
-        <translation>Un panneau à éclairage latéral n&apos;a pas de couleur de palette %d.</translation>
+        <translation type="vanished">Un panneau à éclairage latéral n&apos;a pas de couleur de palette %d.</translation>
     </message>
     <message>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
@@ -22679,6 +22677,16 @@ Reconfigurez le module.</translation>
         <location filename="../app/QxProj/ProjectWriter.cpp" line="76"/>
         <source>The remembered authentication key of the network connection holds &quot;%s&quot;, which the project file cannot store.</source>
         <translation>La clé d&apos;authentification mémorisée de la connexion réseau contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="49"/>
+        <source>A module of type %s at address %s has %d palette colours, but the file holds more.</source>
+        <translation>Un module de type %s à l&apos;adresse %s a %d couleurs de palette, mais le fichier en contient davantage.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="53"/>
+        <source>A module of type %s at address %s has no palette colour %d.</source>
+        <translation>Un module de type %s à l&apos;adresse %s n&apos;a pas de couleur de palette %d.</translation>
     </message>
 </context>
 <context>
@@ -24657,44 +24665,44 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
         <source>Date</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="322"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="82"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="323"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="319"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="178"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Le module ne prend pas en charge le lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="186"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="207"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24703,22 +24711,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="218"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="214"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="286"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="282"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="316"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
     </message>
@@ -25124,32 +25132,32 @@ AUTOMATIQUE</translation>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="179"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="180"/>
         <source>Never</source>
         <translation>Jamais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="183"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Timer Step</source>
         <translation>Étape de minuterie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Schedule</source>
         <translation>Planification</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="188"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="196"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>

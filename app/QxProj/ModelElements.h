@@ -23,7 +23,9 @@ void ReadModelElements(TModule& module, const TXmlElement& element);
 void WriteOledGlassPages(TModule& module, QXmlStreamWriter& writer);
 void ReadOledGlassPages(TModule& module, const TXmlElement& element);
 
-// The edge-lit panels' "ColorPalettes": the remark of each palette colour.
+// "ColorPalettes": the remark of each palette colour, of every module that keeps a palette (the
+// edge-lit panels and the LED controller). The module keeps the colours and names; only the project
+// keeps what the installer noted beside them.
 void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer);
 void ReadPaletteRemarks(TModule& module, const TXmlElement& element);
 

@@ -4,10 +4,12 @@
 #include "app/QxProj/XmlTree.h"
 
 #include "Quorix/ColorPalette.h"
-#include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
 
 #include <QXmlStreamWriter>
 
@@ -15,10 +17,10 @@ namespace Quorix {
 
 void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer)
 {
-    auto* panel = dynamic_cast<TEdgeLit*>(&module);
-    if (!panel)
+    auto* owner = dynamic_cast<IColorPalettes*>(&module);
+    if (!owner)
         return;
-    const TColorPalettes& palettes = panel->GetColorPalettes();
+    const TColorPalettes& palettes = owner->GetColorPalettes();
     writer.writeStartElement(QStringLiteral("ColorPalettes"));
     for (int i = 0; i < palettes.Count(); ++i) {
         writer.writeStartElement(QStringLiteral("Color"));
@@ -31,21 +33,25 @@ void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer)
 
 void ReadPaletteRemarks(TModule& module, const TXmlElement& element)
 {
-    auto* panel = dynamic_cast<TEdgeLit*>(&module);
+    auto* owner = dynamic_cast<IColorPalettes*>(&module);
     const TXmlElement* colors = element.Child(u"ColorPalettes");
-    if (!panel || !colors)
+    if (!owner || !colors)
         return;
-    TColorPalettes& palettes = panel->GetColorPalettes();
+    TColorPalettes& palettes = owner->GetColorPalettes();
+    const QString type = QString(ModuleTypeInfo(module.TypeId()).Name);
+    const QString address = FormatAddress(module.MainAddress());
     int count = 0;
     for (const TXmlElement& color : colors->Children) {
         if (color.Name != u"Color")
             continue;
         if (++count > palettes.Count())
-            throw Exception(Format(Tr("QxProj", "An edge-lit panel has %d palette colours, but the file holds more."),
-                                   {palettes.Count()}));
+            throw Exception(Format(
+                Tr("QxProj", "A module of type %s at address %s has %d palette colours, but the file holds more."),
+                {type, address, palettes.Count()}));
         const int number = ReadDecimal(color.Attribute(u"Number"));
         if (number < 0 || number >= palettes.Count())
-            throw Exception(Format(Tr("QxProj", "An edge-lit panel has no palette colour %d."), {number}));
+            throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has no palette colour %d."),
+                                   {type, address, number}));
         palettes.Item(number).SetRemark(color.ChildText(u"Remark"));
     }
 }

@@ -6,6 +6,7 @@
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Models/EdgeLit.h"
 #include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Exception.h"
@@ -67,6 +68,7 @@ protected:
     TOledGlassPanel* Glass(TProject& project) { return dynamic_cast<TOledGlassPanel*>(project.Modules().GetByAddress(0x27)); }
     TEdgeLit* EdgeLit(TProject& project) { return dynamic_cast<TEdgeLit*>(project.Modules().GetByAddress(0x28)); }
     TEdgeLitOled* EdgeLitOled(TProject& project) { return dynamic_cast<TEdgeLitOled*>(project.Modules().GetByAddress(0x29)); }
+    TKMQ06_20* LedController(TProject& project) { return dynamic_cast<TKMQ06_20*>(project.Modules().GetByAddress(0x13)); }
 
     // Page texts, colours, flags, icons and palette remarks that only the project file keeps.
     void DecoratePanels(TProject& project)
@@ -85,6 +87,8 @@ protected:
         glass->Serialize();
         EdgeLit(project)->GetColorPalettes().Item(31).SetRemark(QStringLiteral("Sunset"));
         oled->GetColorPalettes().Item(0).SetRemark(QStringLiteral("Night"));
+        ASSERT_NE(LedController(project), nullptr);
+        LedController(project)->GetColorPalettes().Item(15).SetRemark(QStringLiteral("Terrace"));
         TEdgeLitOledPicture& picture = oled->Page(7).Picture();
         picture.SetBold(true);
         picture.SetSize(14);
@@ -145,6 +149,8 @@ TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
     EXPECT_EQ(EdgeLit(read)->GetColorPalettes().Item(31).Remark(), QStringLiteral("Sunset"));
     ASSERT_NE(EdgeLitOled(read), nullptr);
     EXPECT_EQ(EdgeLitOled(read)->GetColorPalettes().Item(0).Remark(), QStringLiteral("Night"));
+    ASSERT_NE(LedController(read), nullptr);
+    EXPECT_EQ(LedController(read)->GetColorPalettes().Item(15).Remark(), QStringLiteral("Terrace"));
     const TEdgeLitOledPicture& picture = EdgeLitOled(read)->Page(7).Picture();
     EXPECT_TRUE(picture.Bold());
     EXPECT_EQ(picture.Size(), 14);
