@@ -3962,7 +3962,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="55"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
@@ -4017,87 +4017,87 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="101"/>
         <source>Contrast:</source>
         <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="103"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
         <source>LCD Backlight Timer</source>
         <translation>Minuterie du rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
         <source>Set backlight to: </source>
         <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="110"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="184"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée sur l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="202"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="203"/>
         <source>Alarm 1 enabled</source>
         <translation>Alarme horaire 1 activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="211"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="212"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="200"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Ces alarmes horaires peuvent servir d&apos;heures relatives pour les étapes de programme. Les modifications d&apos;un groupe d&apos;alarmes horaires s&apos;appliquent à chaque membre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="208"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>LCD Screen</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Clock</source>
         <translation>Horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
@@ -4295,17 +4295,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="87"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="88"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -6766,32 +6766,32 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>EdgeLitBitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="86"/>
         <source>Use bold text</source>
         <translation>Texte en gras</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="94"/>
         <source>OLED Image editor</source>
         <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="107"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="111"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="137"/>
         <source>Font size</source>
         <translation>Taille de police</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="174"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="178"/>
         <source>Change image</source>
         <translation>Changer l&apos;image</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="203"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="207"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer&#xa0;?</translation>
     </message>
@@ -6807,7 +6807,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>FileDialogs</name>
     <message>
-        <location filename="../forms/common/FileDialogs.cpp" line="47"/>
+        <location filename="../forms/common/FileDialogs.cpp" line="63"/>
         <source>File already exists, overwrite?</source>
         <translation>Le fichier existe déjà. Le remplacer&#xa0;?</translation>
     </message>
@@ -8742,77 +8742,77 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="77"/>
         <source>Program Steps Settings</source>
         <translation>Paramètres des étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
         <source>Fixed time</source>
         <translation>Heure fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
         <source>Wakeup time</source>
         <translation>Heure de réveil</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
         <source>Bedtime</source>
         <translation>Heure de coucher</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
         <source>Comfort</source>
         <translation>Confort</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
         <source>Day</source>
         <translation>Jour</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Night</source>
         <translation>Nuit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
         <source>Safe</source>
         <translation>Protection</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>Mode to switch to:</source>
         <translation>Mode à activer&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
         <source>On which day(s)?</source>
         <translation>Quel(s) jour(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="103"/>
         <source>At what time?</source>
         <translation>À quelle heure&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="106"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
         <source>At:</source>
         <translation>À&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="114"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
@@ -8830,118 +8830,118 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Mensuel/annuel</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="76"/>
         <source>Program Step Settings</source>
         <translation>Paramètres de l&apos;étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="80"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="81"/>
         <source>Recurrence</source>
         <translation>Récurrence</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
         <source>Every day</source>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="118"/>
         <source>Every </source>
         <translation>Chaque </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="93"/>
         <source>Every weekend (saturday and sunday)</source>
         <translation>Chaque week-end (samedi et dimanche)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="96"/>
         <source>Every working day (monday to friday)</source>
         <translation>Chaque jour ouvrable (du lundi au vendredi)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="98"/>
         <source>Every day except sunday</source>
         <translation>Tous les jours sauf le dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Monday</source>
         <translation>lundi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Tuesday</source>
         <translation>mardi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Wednesday</source>
         <translation>mercredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Thursday</source>
         <translation>jeudi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Friday</source>
         <translation>vendredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Saturday</source>
         <translation>samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
         <source>Sunday</source>
         <translation>dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="120"/>
         <source>of</source>
         <translation>de</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="132"/>
         <source>Execution time</source>
         <translation>Heure d&apos;exécution</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
         <source>Action:</source>
         <translation>Action&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Channel:</source>
         <translation>Canal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
         <source>Program</source>
         <translation>Programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="148"/>
         <source>Active for program:</source>
         <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="157"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="158"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="267"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
         <source>Action with value </source>
         <translation>Action de valeur </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="269"/>
         <source> not found in List</source>
         <translation> introuvable dans la liste</translation>
     </message>
@@ -23895,9 +23895,14 @@ Le module n&apos;a pas répondu à temps.</translation>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="37"/>
+        <location filename="../forms/common/TimeBox.cpp" line="55"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
         <translation>%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="199"/>
+        <source>%s is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s n&apos;est pas une heure valable. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -25124,32 +25129,32 @@ AUTOMATIQUE</translation>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="179"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="180"/>
         <source>Never</source>
         <translation>Jamais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="183"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Timer Step</source>
         <translation>Étape de minuterie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Schedule</source>
         <translation>Planification</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="188"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="196"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>

@@ -3962,7 +3962,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="55"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
@@ -4017,87 +4017,87 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="101"/>
         <source>Contrast:</source>
         <translation>Contrast:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="103"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
         <source>LCD Backlight Timer</source>
         <translation>Timer achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
         <source>Set backlight to: </source>
         <translation>Achtergrondverlichting instellen op: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="110"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="184"/>
         <source>Master clock</source>
         <translation>Hoofdklok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="183"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Om de 17 uur wordt de klok van alle modules gesynchroniseerd met de hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="202"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="203"/>
         <source>Alarm 1 enabled</source>
         <translation>Klokalarm 1 ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="211"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="212"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="200"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Deze klokalarmen kunt u gebruiken als relatieve tijden voor programmastappen. Wijzigingen in een klokalarmgroep gelden voor elk lid.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
         <source>Alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="208"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
         <source>LCD Screen</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Clock</source>
         <translation>Klok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="230"/>
         <source>Alarms</source>
         <translation>Klokalarmen</translation>
     </message>
@@ -4295,17 +4295,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="87"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="88"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -6766,32 +6766,32 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>EdgeLitBitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="86"/>
         <source>Use bold text</source>
         <translation>Vette tekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="90"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="94"/>
         <source>OLED Image editor</source>
         <translation>OLED-afbeeldingseditor</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="107"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="111"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="137"/>
         <source>Font size</source>
         <translation>Lettergrootte</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="174"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="178"/>
         <source>Change image</source>
         <translation>Afbeelding wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="203"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="207"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>De module bevat afbeeldingsgegevens die QuorixLink niet kent. Als u doorgaat, wordt uw afbeelding gereset. Wilt u doorgaan?</translation>
     </message>
@@ -6807,7 +6807,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>FileDialogs</name>
     <message>
-        <location filename="../forms/common/FileDialogs.cpp" line="47"/>
+        <location filename="../forms/common/FileDialogs.cpp" line="63"/>
         <source>File already exists, overwrite?</source>
         <translation>Het bestand bestaat al. Overschrijven?</translation>
     </message>
@@ -8742,77 +8742,77 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="77"/>
         <source>Program Steps Settings</source>
         <translation>Instellingen programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
         <source>Fixed time</source>
         <translation>Vast tijdstip</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
         <source>Wakeup time</source>
         <translation>Wektijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
         <source>Bedtime</source>
         <translation>Slaaptijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
         <source>Comfort</source>
         <translation>Comfort</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
         <source>Day</source>
         <translation>Dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Night</source>
         <translation>Nacht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
         <source>Safe</source>
         <translation>Bescherming</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>Mode to switch to:</source>
         <translation>Nieuwe modus:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
         <source>On which day(s)?</source>
         <translation>Op welke dagen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="102"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="103"/>
         <source>At what time?</source>
         <translation>Hoe laat?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="106"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
         <source>At:</source>
         <translation>Om:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="114"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
@@ -8830,118 +8830,118 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Maandelijks/jaarlijks</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="76"/>
         <source>Program Step Settings</source>
         <translation>Instellingen programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="80"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="81"/>
         <source>Recurrence</source>
         <translation>Herhaling</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
         <source>Every day</source>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="90"/>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="117"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="118"/>
         <source>Every </source>
         <translation>Elke </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="93"/>
         <source>Every weekend (saturday and sunday)</source>
         <translation>Elk weekend (zaterdag en zondag)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="95"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="96"/>
         <source>Every working day (monday to friday)</source>
         <translation>Elke werkdag (maandag tot vrijdag)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="98"/>
         <source>Every day except sunday</source>
         <translation>Elke dag behalve zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Monday</source>
         <translation>maandag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
         <source>Tuesday</source>
         <translation>dinsdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Wednesday</source>
         <translation>woensdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
         <source>Thursday</source>
         <translation>donderdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Friday</source>
         <translation>vrijdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
         <source>Saturday</source>
         <translation>zaterdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="113"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="114"/>
         <source>Sunday</source>
         <translation>zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="120"/>
         <source>of</source>
         <translation>van</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="132"/>
         <source>Execution time</source>
         <translation>Uitvoeringstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
         <source>Action:</source>
         <translation>Actie:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="144"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Channel:</source>
         <translation>Kanaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
         <source>Program</source>
         <translation>Programma</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="148"/>
         <source>Active for program:</source>
         <translation>Actief voor programma:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="157"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="158"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="267"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
         <source>Action with value </source>
         <translation>Actie met waarde </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="268"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="269"/>
         <source> not found in List</source>
         <translation> niet gevonden in de lijst</translation>
     </message>
@@ -23895,9 +23895,14 @@ De module heeft niet op tijd geantwoord.</translation>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="37"/>
+        <location filename="../forms/common/TimeBox.cpp" line="55"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
         <translation>%s is geen tijdstip. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="199"/>
+        <source>%s is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s is geen tijdstip. Druk op Tab of selecteer de tijd en typ dan de uren en de minuten, bijvoorbeeld 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -25124,32 +25129,32 @@ AUTOMATISCH</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="179"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="180"/>
         <source>Never</source>
         <translation>Nooit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="183"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Timer Step</source>
         <translation>Timerstap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Schedule</source>
         <translation>Planning</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="188"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="196"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Indrukken van deze drukknoppen simuleren:</translation>
     </message>
