@@ -4295,17 +4295,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="82"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="87"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="88"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -23903,9 +23903,14 @@ Le module n&apos;a pas répondu à temps.</translation>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="37"/>
+        <location filename="../forms/common/TimeBox.cpp" line="55"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
         <translation>%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="62"/>
+        <source>%s is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s n&apos;est pas une heure valable. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>

@@ -5,8 +5,12 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
 namespace Quorix {
@@ -16,20 +20,34 @@ namespace {
 // "HH:mm": the hours are the text's first two characters, the minutes its last two.
 constexpr int SeparatorAt = 2;
 
-bool IsSeparator(const QKeyEvent& event)
+bool IsStep(int key)
 {
-    const QString text = event.text();
-    if (text == QLatin1String(":") || text == QLatin1String(".") || text == QLatin1String(","))
-        return true;
-    // The keypad's decimal key, whatever the keyboard's locale makes of it.
-    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
 bool IsDeletion(const QKeyEvent& event)
 {
-    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Paste)
-           || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Undo)
-           || event.matches(QKeySequence::Redo);
+    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Cut)
+           || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+}
+
+// A key that moves the cursor or selects.
+bool IsMove(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
+           || event.matches(QKeySequence::SelectAll);
+}
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The keypad's decimal key, whatever the keyboard's locale makes of it.
+bool IsKeypadDecimal(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
 }
 
 QString RefusalText(const QString& typed)
@@ -38,13 +56,23 @@ QString RefusalText(const QString& typed)
                   {typed});
 }
 
+// While the keys still go to the refused typing.
+QString RefusalWhileTypingText(const QString& typed)
+{
+    return Format(Tr("QxTools", "%s is not a time of day. Press Tab or select the time, then type the hours and "
+                                "the minutes, 07:45 for example."),
+                  {typed});
+}
+
 } // namespace
 
 TTimeBox::TTimeBox(QWidget* parent) : QTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
-    // A click in the text reaches the line edit, not the box.
+    FShown = time();
+    // A click in the text and its context menu belong to the line edit, not the box.
     lineEdit()->installEventFilter(this);
+    connect(this, &QTimeEdit::timeChanged, this, [this] { Follow(); });
 }
 
 void TTimeBox::keyPressEvent(QKeyEvent* event)
@@ -53,211 +81,223 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
         QTimeEdit::keyPressEvent(event);
         return;
     }
+    Follow();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const bool plain = modifiers == Qt::NoModifier;
+    const int key = event->key();
     const QString text = event->text();
-    if (event->key() == Qt::Key_Right && modifiers == Qt::NoModifier) {
-        MoveOn(QStringLiteral(":"));
-    } else if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-        if (text.size() == 1 && text.at(0).isDigit())
-            TypeDigit(text.at(0));
-        else if (IsSeparator(*event))
-            MoveOn(text);
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (plain && key == Qt::Key_Backspace && FTyping) {
+        FTyping->TakeBack();
+        ShowTyping();
+    } else if (plain && key == Qt::Key_Left) {
+        EndTyping();
+        SelectPart(TTimePart::Hours);
+    } else if (plain && key == Qt::Key_Right) {
+        if (FTyping)
+            Type(QStringLiteral(":"));
         else
-            TypeOther(text);
+            SelectPart(TTimePart::Minutes);
+    } else if (IsKeypadDecimal(*event)) {
+        Type(text == QLatin1String(",") ? text : QStringLiteral("."));
+    } else if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        Type(text);
     } else {
-        if (IsDeletion(*event) || event->key() == Qt::Key_Left || event->key() == Qt::Key_Home
-            || event->key() == Qt::Key_End)
-            ForgetTyping();
-        else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            CommitTyping();
+        if (IsStep(key) || IsDeletion(*event)) {
+            EndTypingAndRefusal();
+        } else if (IsEnter(key) || IsMove(*event)) {
+            // Enter, with the time selected, goes on to the window's OK, which says a refusal.
+            EndTyping();
+        }
         QTimeEdit::keyPressEvent(event);
     }
-    TellRefusal();
+    ShowLine();
 }
 
 bool TTimeBox::focusNextPrevChild(bool next)
 {
-    if (!next) {
-        ForgetTyping();
-        return QTimeEdit::focusNextPrevChild(next);
-    }
-    if (!FTyping)
-        return QTimeEdit::focusNextPrevChild(next);
-    if (FAutoAdvanced || FPart == TPart::Hours) {
-        MoveOn(QStringLiteral(":"));
-        TellRefusal();
+    Follow();
+    if (FTyping && FTyping->Refused()) {
+        EndTyping();
+        selectAll();
+        ShowLine();
         return true;
     }
-    // From the minutes the typing leaves the box, whichever part Qt thinks the box is in.
-    return QWidget::focusNextPrevChild(next);
+    if (next && FTyping && FTyping->TakesMoveOn()) {
+        Type(QStringLiteral(":"));
+        ShowLine();
+        return true;
+    }
+    // From a typing the box is left, whichever part Qt thinks the box is in.
+    const bool leave = next && FTyping;
+    EndTyping();
+    return leave ? QWidget::focusNextPrevChild(next) : QTimeEdit::focusNextPrevChild(next);
 }
 
-void TTimeBox::TypeDigit(QChar digit)
+void TTimeBox::Type(const QString& keys)
 {
-    if (const bool overBothParts = SelectionSpansParts(); !FTyping || overBothParts)
-        StartTyping(overBothParts ? TPart::Hours : PartAtCursor());
-    FTyped += digit;
-    const int largest = FPart == TPart::Hours ? 23 : 59;
-    const QString digits = FDigits + digit;
-    const int value = digits.toInt();
-    const bool taken = !(FPart == TPart::Minutes && FMinutesDone) && value <= largest;
-    if (!taken)
-        Refuse();
-    else
-        FDigits = digits;
-    // The part is full when it holds two digits or a further one would make too much.
-    const bool full = !taken || digits.size() == 2 || value * 10 > largest;
-    if (taken && !FRefused) {
-        const QTime shown = time();
-        Show(FPart == TPart::Hours ? QTime(value, shown.minute()) : QTime(shown.hour(), value));
+    if (!FTyping) {
+        FRefused.clear();
+        FTyping.emplace(time(), PartAtCursor());
     }
-    FAutoAdvanced = full && FPart == TPart::Hours;
-    if (FAutoAdvanced) {
-        FPart = TPart::Minutes;
-        FDigits.clear();
-    } else if (full) {
-        FMinutesDone = true;
-    }
-    if (!FRefused)
-        SelectPart(FPart);
+    for (const QChar key : keys)
+        FTyping->Type(key);
+    ShowTyping();
 }
 
-void TTimeBox::TypeOther(const QString& text)
+void TTimeBox::Paste()
+{
+    // The ends of a copied line are no typing.
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (!text.isEmpty())
+        Type(text);
+}
+
+void TTimeBox::ShowTyping()
+{
+    {
+        const QSignalBlocker quiet(this);
+        setTime(FTyping->Shown());
+    }
+    FShown = time();
+    // After a refusal nothing is selected, as the keys no longer replace the part they go to; a
+    // step key steps it.
+    if (FTyping->Refused())
+        lineEdit()->setCursorPosition(FTyping->Part() == TTimePart::Hours ? SeparatorAt : text().size());
+    else
+        SelectPart(FTyping->Part());
+}
+
+void TTimeBox::EndTyping()
 {
     if (!FTyping)
         return;
-    FTyped += text;
-    if (FAutoAdvanced)
-        FAutoAdvanced = false;
-    else if (FPart == TPart::Hours)
-        Refuse();
-    else if (!FDigits.isEmpty())
-        FMinutesDone = true;
-}
-
-void TTimeBox::MoveOn(const QString& typed)
-{
-    if (!FTyping) {
-        if (PartAtCursor() == TPart::Hours)
-            SelectPart(TPart::Minutes);
-        return;
-    }
-    FTyped += typed;
-    if (FAutoAdvanced) {
-        FAutoAdvanced = false;
-    } else if (FPart == TPart::Hours) {
-        FPart = TPart::Minutes;
-        FDigits.clear();
-        if (!FRefused)
-            SelectPart(FPart);
-    } else if (!FDigits.isEmpty()) {
-        FMinutesDone = true;
-    }
-}
-
-void TTimeBox::Refuse()
-{
-    if (FRefused)
-        return;
-    FRefused = true;
-    Show(FBefore);
-}
-
-void TTimeBox::TellRefusal()
-{
-    if (FRefused)
-        FNotice.Show(RefusalText(FTyped));
-}
-
-TTimeBox::TPart TTimeBox::PartAtCursor() const
-{
-    const QLineEdit& edit = *lineEdit();
-    const int at = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-    return at > SeparatorAt ? TPart::Minutes : TPart::Hours;
-}
-
-bool TTimeBox::SelectionSpansParts() const
-{
-    const QLineEdit& edit = *lineEdit();
-    return edit.hasSelectedText() && edit.selectionStart() <= SeparatorAt && edit.selectionEnd() > SeparatorAt;
-}
-
-void TTimeBox::StartTyping(TPart part)
-{
-    ForgetTyping();
-    FTyping = true;
-    FPart = part;
-}
-
-void TTimeBox::Show(const QTime& time)
-{
-    const QSignalBlocker quiet(this);
-    setTime(time);
-}
-
-void TTimeBox::SelectPart(TPart part)
-{
-    setSelectedSection(part == TPart::Hours ? HourSection : MinuteSection);
-}
-
-void TTimeBox::CommitTyping()
-{
-    if (FTyping && !FRefused && time() != FBefore) {
+    const TTimeTyping typing = *FTyping;
+    FTyping.reset();
+    if (typing.Refused()) {
+        FRefused = typing.Typed();
+    } else if (time() != typing.Before()) {
         Q_EMIT dateTimeChanged(dateTime());
         Q_EMIT timeChanged(time());
     }
-    FBefore = time();
 }
 
-void TTimeBox::ForgetTyping()
+void TTimeBox::EndTypingAndRefusal()
 {
-    CommitTyping();
-    FTyping = false;
-    FTyped.clear();
-    FDigits.clear();
-    FMinutesDone = false;
-    FAutoAdvanced = false;
-    FRefused = false;
-    FNotice.Hide();
+    EndTyping();
+    FRefused.clear();
+}
+
+void TTimeBox::Follow()
+{
+    if (time() == FShown)
+        return;
+    FShown = time();
+    FTyping.reset();
+    FRefused.clear();
+    ShowLine();
+}
+
+void TTimeBox::ShowLine()
+{
+    if (FTyping && FTyping->Refused())
+        FNotice.Show(RefusalWhileTypingText(FTyping->Typed()));
+    else if (!FRefused.isEmpty() && hasFocus())
+        FNotice.Show(RefusalText(FRefused));
+    else
+        FNotice.Hide();
+}
+
+TTimePart TTimeBox::PartAtCursor() const
+{
+    // A selection is typed from the hours when it holds a digit of them, else from the minutes.
+    const QLineEdit& edit = *lineEdit();
+    const int at = edit.hasSelectedText() ? edit.selectionStart() + 1 : edit.cursorPosition();
+    return at > SeparatorAt ? TTimePart::Minutes : TTimePart::Hours;
+}
+
+void TTimeBox::SelectPart(TTimePart part)
+{
+    setSelectedSection(part == TTimePart::Hours ? HourSection : MinuteSection);
 }
 
 void TTimeBox::stepBy(int steps)
 {
-    ForgetTyping();
+    EndTypingAndRefusal();
     QTimeEdit::stepBy(steps);
+    ShowLine();
 }
 
 void TTimeBox::mousePressEvent(QMouseEvent* event)
 {
-    ForgetTyping();
+    EndTyping();
+    ShowLine();
     QTimeEdit::mousePressEvent(event);
+}
+
+void TTimeBox::wheelEvent(QWheelEvent* event)
+{
+    EndTypingAndRefusal();
+    ShowLine();
+    QTimeEdit::wheelEvent(event);
 }
 
 bool TTimeBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        ForgetTyping();
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            EndTyping();
+            ShowLine();
+        } else if (event->type() == QEvent::ChildPolished) {
+            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+                TakePasteOf(*menu);
+        }
+    }
     return QTimeEdit::eventFilter(watched, event);
+}
+
+void TTimeBox::TakePasteOf(QMenu& menu)
+{
+    // The entry that Qt connected, by name, to the line edit's paste.
+    for (QAction* entry : menu.actions())
+        if (disconnect(entry, SIGNAL(triggered()), lineEdit(), SLOT(paste())))
+            connect(entry, &QAction::triggered, this, [this] {
+                Paste();
+                ShowLine();
+            });
 }
 
 void TTimeBox::focusInEvent(QFocusEvent* event)
 {
-    ForgetTyping();
+    Follow();
     QTimeEdit::focusInEvent(event);
+    ShowLine();
 }
 
 void TTimeBox::focusOutEvent(QFocusEvent* event)
 {
-    CommitTyping();
-    FNotice.Hide();
+    EndTyping();
+    ShowLine();
     QTimeEdit::focusOutEvent(event);
 }
 
 void TTimeBox::hideEvent(QHideEvent* event)
 {
+    // A minimised window keeps what its boxes hold.
+    if (!event->spontaneous())
+        EndTypingAndRefusal();
     FNotice.Hide();
     QTimeEdit::hideEvent(event);
+}
+
+void TTimeBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        EndTypingAndRefusal();
+        ShowLine();
+    }
+    QTimeEdit::changeEvent(event);
 }
 
 void TTimeBox::moveEvent(QMoveEvent* event)
@@ -275,7 +315,18 @@ void TTimeBox::resizeEvent(QResizeEvent* event)
 QString TTimeBox::TypedOtherwise()
 {
     interpretText();
-    return FRefused ? FTyped : QString();
+    Follow();
+    return FTyping && FTyping->Refused() ? FTyping->Typed() : FRefused;
+}
+
+void TTimeBox::SayRefusal()
+{
+    const QString typed = TypedOtherwise();
+    EndTypingAndRefusal();
+    ShowLine();
+    ShowError(RefusalText(typed));
+    setFocus();
+    selectAll();
 }
 
 TTimeBox* NamedTimeBox(const QString& name)
@@ -288,12 +339,9 @@ TTimeBox* NamedTimeBox(const QString& name)
 bool SayTimeTypedOtherwise(QWidget& window)
 {
     for (TTimeBox* box : window.findChildren<TTimeBox*>()) {
-        const QString typed = box->TypedOtherwise();
-        if (typed.isEmpty())
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->TypedOtherwise().isEmpty())
             continue;
-        ShowError(RefusalText(typed));
-        box->setFocus();
-        box->selectAll();
+        box->SayRefusal();
         return true;
     }
     return false;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
 
+#include <string>
 #include <string_view>
 
 namespace QuorixTest {
@@ -70,7 +72,7 @@ inline void EnterTimeBox(QTimeEdit& box, TTimeEntry entry)
 }
 
 // Types the keys into the focused widget: in them a tab stands for the Tab key, "#" for the
-// keypad's decimal key and ">" for the Right arrow.
+// keypad's decimal key, ">" and "<" for the Right and Left arrows, "\b" for Backspace.
 inline void TypeTimeKeys(std::string_view keys)
 {
     for (const char key : keys) {
@@ -81,9 +83,53 @@ inline void TypeTimeKeys(std::string_view keys)
             QTest::keyClick(focused, Qt::Key_Period, Qt::KeypadModifier);
         else if (key == '>')
             QTest::keyClick(focused, Qt::Key_Right);
+        else if (key == '<')
+            QTest::keyClick(focused, Qt::Key_Left);
+        else if (key == '\b')
+            QTest::keyClick(focused, Qt::Key_Backspace);
         else
             QTest::keyClick(focused, key);
     }
+}
+
+// Every way of typing a time that the box takes: H and HH stand for the hour, MM for the minutes;
+// see TypeTimeKeys for the other marks.
+inline constexpr const char* EveryWayOfTyping[] = {"H:MM", "HH:MM", "HHMM", "H.MM", "H,MM", "H#MM",
+                                                   "H\tMM", "H>MM", "HhMM", "H MM", "HuMM"};
+
+// The keys of the way for the time, as TypeTimeKeys reads them.
+inline std::string TimeKeys(const char* way, const QTime& time)
+{
+    QString keys = QString::fromLatin1(way);
+    keys.replace("HH", time.toString("HH")).replace("H", QString::number(time.hour()));
+    return keys.replace("MM", time.toString("mm")).toStdString();
+}
+
+// The keys for a trace, Tab and Backspace written out.
+inline std::string KeysText(const std::string& keys)
+{
+    return QString::fromStdString(keys).replace('\t', "<Tab>").replace('\b', "<Backspace>").toStdString();
+}
+
+// The line under a time box that refused the typing: while the keys still go to the refused
+// typing, and once a Tab, Enter or a selection ended it (also the message at OK).
+inline QString RefusedWhileTyping(const QString& typed)
+{
+    return typed + " is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 "
+                   "for example.";
+}
+inline QString Refused(const QString& typed)
+{
+    return typed + " is not a time of day. Type the hours and the minutes, 07:45 for example.";
+}
+
+// The line beside a box of the window, when one shows.
+inline const QLabel* RefusalLine(const QWidget& box)
+{
+    for (const QLabel* line : box.window()->findChildren<const QLabel*>("lblEditNotice"))
+        if (line->isVisible())
+            return line;
+    return nullptr;
 }
 
 // Types the keys over the whole time of the window's box of that name, as the user does with the

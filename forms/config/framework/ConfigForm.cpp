@@ -7,6 +7,7 @@
 #include "forms/common/CommandButtons.h"
 #include "forms/common/QuickbarPictures.h"
 #include "forms/common/ScreenRoom.h"
+#include "forms/common/TimeBox.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -324,7 +325,7 @@ void TConfigForm::done(int result)
     // A window whose pages never loaded must not write their design values into the model.
     if (FCreated && !FSaved) {
         CommitFocusedEditor();
-        if (!ValidateParts())
+        if (SayTimeTypedOtherwise(*this) || !ValidateParts())
             return;
         FSaved = true;
         SaveParts();

@@ -115,9 +115,10 @@ TEST(EditRules, TypedCharactersAreRefusedPastedOnesFixedAndEachChangeSaidUnderTh
     }
 }
 
-// The notice lies over the fields below the edit: a click there reaches the field, and the focus
-// that leaves the edit ends the notice.
-TEST(EditRules, AClickOnTheNoticeReachesTheFieldBelow)
+// The notice hides no field: with no free room beside the edit it takes a row of its own under it,
+// the field below moves down and a click reaches it, and the focus that leaves the edit ends the
+// notice.
+TEST(EditRules, TheNoticeLeavesTheFieldBelowInViewAndAClickReachesIt)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -135,9 +136,9 @@ TEST(EditRules, AClickOnTheNoticeReachesTheFieldBelow)
     Type(*edit, Utf16(u"€"));
     const QWidget* notice = EditNotice(*edit);
     ASSERT_NE(notice, nullptr);
-    const QPoint at = notice->geometry().center();
-    ASSERT_TRUE(below->geometry().contains(at)) << "the notice lies over the field";
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_GE(notice->y(), edit->geometry().bottom()) << "under the edit";
+    EXPECT_FALSE(notice->geometry().intersects(below->geometry()));
+    QTest::mouseClick(below, Qt::LeftButton);
     EXPECT_TRUE(below->hasFocus());
     EXPECT_EQ(EditNotice(*edit), nullptr);
 }

@@ -190,20 +190,16 @@ TEST_F(ToolWindowsTest, EveryHourTypedEveryWayIsTheTimeTheBoxShowsAndTakes)
 {
     const auto dialog = ShowDateTimeDialog();
     auto* time = dialog->findChild<TTimeBox*>("dtpTime");
-    // H and HH stand for the hour, MM for the minutes; see TypeTimeKeys for the other marks.
-    const char* const ways[] = {"H:MM", "HH:MM", "HHMM", "H.MM", "H,MM", "H#MM", "H\tMM", "H>MM"};
     for (int hour = 0; hour < 24; ++hour)
         for (const int minute : {0, 5, 30, 45, 59})
-            for (const char* way : ways)
+            for (const char* way : EveryWayOfTyping)
                 for (const TTimeEntry entry : {TTimeEntry::SelectAll, TTimeEntry::Tab}) {
                     const QTime wanted(hour, minute);
-                    QString keys = QString::fromLatin1(way);
-                    keys.replace("HH", wanted.toString("HH")).replace("H", QString::number(hour));
-                    keys.replace("MM", wanted.toString("mm"));
-                    SCOPED_TRACE(QString(keys + " " + EntryName(entry)).replace('\t', "<Tab>").toStdString());
+                    const std::string keys = TimeKeys(way, wanted);
+                    SCOPED_TRACE(KeysText(keys) + " " + EntryName(entry));
                     time->setTime(hour == 13 ? QTime(8, 20) : QTime(13, 20));
                     EnterTimeBox(*time, entry);
-                    TypeTimeKeys(keys.toStdString());
+                    TypeTimeKeys(keys);
                     EXPECT_EQ(time->text(), wanted.toString("HH:mm"));
                     EXPECT_EQ(time->TypedOtherwise(), "");
                     EXPECT_EQ(time->time(), wanted);
@@ -212,8 +208,8 @@ TEST_F(ToolWindowsTest, EveryHourTypedEveryWayIsTheTimeTheBoxShowsAndTakes)
 
 // A time typed over the whole box, selected by the keyboard or the mouse or after a Tab into it, is
 // sent as the box shows it, whether the user moves on to the minutes with a colon, another
-// separator, Tab, Right or not at all. Typing the box cannot show is said at once under the box,
-// which keeps its time, and again at OK, and nothing is sent.
+// separator, a blank, "h" or "u", Tab, Right or not at all. Typing the box cannot show is said at
+// once under the box, which keeps its time, and again at OK, and nothing is sent.
 TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
 {
     CollectMessages();
@@ -231,13 +227,15 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
         {"7\t45", QTime(7, 45), ""}, {"12\t30", QTime(12, 30), ""}, {"12h30", QTime(12, 30), ""},
         {"1.00", QTime(1, 0), ""},    {"1,45", QTime(1, 45), ""},   {"0.30", QTime(0, 30), ""},
         {"2.30", QTime(2, 30), ""},   {"1#45", QTime(1, 45), ""},   {"1>45", QTime(1, 45), ""},
-        {"07:45 ", QTime(7, 45), ""}, {"7>45", QTime(7, 45), ""},
+        {"07:45 ", QTime(7, 45), ""}, {"7>45", QTime(7, 45), ""},   {"1h45", QTime(1, 45), ""},
+        {"2h30", QTime(2, 30), ""},   {"1 h 45", QTime(1, 45), ""}, {"1u45", QTime(1, 45), ""},
+        {"1 45", QTime(1, 45), ""},   {"0 30", QTime(0, 30), ""},   {"7h45", QTime(7, 45), ""},
         {"24:00", QTime(), "24:00"},  {"12:60", QTime(), "12:60"},  {"1\t60", QTime(), "1:60"},
-        {"1h45", QTime(), "1h45"},    {"1>60", QTime(), "1:60"},
+        {"1x45", QTime(), "1x45"},    {"1>60", QTime(), "1:60"},
     };
     for (const auto& c : cases)
         for (const TTimeEntry entry : {TTimeEntry::SelectAll, TTimeEntry::MouseSelection, TTimeEntry::Tab}) {
-            SCOPED_TRACE(QString(c.Keys).replace('\t', "<Tab>").toStdString() + " " + EntryName(entry));
+            SCOPED_TRACE(KeysText(c.Keys) + " " + EntryName(entry));
             Bus.Simulated.ClearRequests();
             Messages.clear();
             const auto shown = ShowDateTimeDialog();
@@ -245,14 +243,12 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
             auto* time = dialog.findChild<TTimeBox*>("dtpTime");
             EnterTimeBox(*time, entry);
             TypeTimeKeys(c.Keys);
-            const auto* notice = dialog.findChild<QLabel*>("lblEditNotice");
-            const QString refusal =
-                QString(c.Quoted) + " is not a time of day. Type the hours and the minutes, 07:45 for example.";
+            const QLabel* line = RefusalLine(*time);
             if (c.Sent.isValid()) {
-                EXPECT_TRUE(!notice || !notice->isVisible());
+                EXPECT_EQ(line, nullptr);
             } else {
-                ASSERT_TRUE(notice && notice->isVisible());
-                EXPECT_EQ(notice->text(), refusal);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text(), RefusedWhileTyping(c.Quoted));
                 EXPECT_EQ(time->text(), "13:20");
             }
             dialog.findChild<QPushButton*>("btnOk")->click();
@@ -264,7 +260,7 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
                 const TPacket clock = Sent(0, Cmd::RealtimeClockStatus)[0];
                 EXPECT_EQ(QTime(clock.Data(2), clock.Data(3)).toString("HH:mm"), c.Sent.toString("HH:mm"));
             } else {
-                EXPECT_EQ(Messages, QStringList{refusal});
+                EXPECT_EQ(Messages, QStringList{Refused(c.Quoted)});
                 EXPECT_TRUE(dialog.isVisible());
                 EXPECT_TRUE(time->hasFocus());
                 ASSERT_TRUE(Flushed());

@@ -13,12 +13,20 @@
 #include "Quorix/Core/Models/PushButtons.h"
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
+#include "support/AnsweredMessages.h"
+#include "support/Screenshots.h"
 #include "support/TimeTyping.h"
+#include "support/WindowLook.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,40 +37,52 @@ using namespace QuorixTest;
 
 namespace {
 
-// Types a refused time and then 05:07 into the dialog's box; the dialog is still open after the
-// first OK and has taken 05:07 after the second.
-void ExpectOkTakesTheTypedTime(QDialog& dialog, const char* box, const std::function<QTime()>& taken)
+// Types a refused time into the dialog's box and presses Enter: OK says the refusal and the dialog
+// stays. Then "24:00", Tab, "07:45", Tab: the first Tab stays in the box, the line still says the
+// refusal, and OK takes 07:45 without a word.
+void ExpectOkTakesTheTypedTime(QStringList& messages, QDialog& dialog, const char* box,
+                               const std::function<QTime()>& taken)
 {
-    QStringList messages;
-    SetMessageBoxAnswerer([&](QMessageBox& message) {
-        messages << message.text();
-        return QMessageBox::Ok;
-    });
-    const auto answerer = qScopeGuard([] { SetMessageBoxAnswerer({}); });
+    messages.clear();
     ExpectOnlyTimeBoxes(dialog);
     dialog.show();
     TTimeBox& time = TypeOverTheTime(dialog, box, "12:60");
-    auto& ok = Child<QPushButton>(dialog, "btnOk");
-    ok.click();
-    EXPECT_EQ(messages,
-              QStringList{"12:60 is not a time of day. Type the hours and the minutes, 07:45 for example."});
+    QTest::keyClick(&time, Qt::Key_Enter);
+    EXPECT_EQ(messages, QStringList{Refused("12:60")});
     EXPECT_TRUE(dialog.isVisible());
-    EnterTimeBox(time, TTimeEntry::Tab);
-    TypeTimeKeys("5.07");
-    ok.click();
+    EXPECT_TRUE(time.hasFocus());
+    TypeTimeKeys("24:00\t");
+    EXPECT_TRUE(time.hasFocus());
+    EXPECT_NE(RefusalLine(time), nullptr);
+    TypeTimeKeys("07:45\t");
+    EXPECT_EQ(RefusalLine(time), nullptr);
+    Child<QPushButton>(dialog, "btnOk").click();
+    EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(taken(), QTime(5, 7));
+    EXPECT_EQ(taken(), QTime(7, 45));
 }
+
+// Chooses the next entry of the combo with the keyboard, as the user does.
+void ChooseNext(QDialog& dialog, const char* combo)
+{
+    auto& choices = Child<QComboBox>(dialog, combo);
+    choices.setFocus();
+    QTest::keyClick(&choices, Qt::Key_Down);
+}
+
+class TimeDialogs : public AnsweredMessages
+{
+};
 
 } // namespace
 
-TEST(TimeDialogs, OkTakesTheTimeAsTheBoxShowsIt)
+TEST_F(TimeDialogs, OkTakesTheTimeAsTheBoxShowsIt)
 {
     RegisterModelClasses();
     {
         SCOPED_TRACE("program step");
         TProgramStepDialog_V2 dialog(nullptr);
-        ExpectOkTakesTheTypedTime(dialog, "txtTime", [&] {
+        ExpectOkTakesTheTypedTime(Messages, dialog, "txtTime", [&] {
             TProgramStep_V2 step;
             dialog.ApplySettingsTo(step);
             return step.Time();
@@ -72,7 +92,7 @@ TEST(TimeDialogs, OkTakesTheTimeAsTheBoxShowsIt)
         SCOPED_TRACE("thermostat program step");
         const std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ14);
         TProgramStepDialog dialog(nullptr, dynamic_cast<TKMQ14&>(*module));
-        ExpectOkTakesTheTypedTime(dialog, "txtTime", [&] {
+        ExpectOkTakesTheTypedTime(Messages, dialog, "txtTime", [&] {
             TProgramSteps steps;
             TProgramStep step(&steps);
             dialog.Apply(step);
@@ -84,13 +104,103 @@ TEST(TimeDialogs, OkTakesTheTimeAsTheBoxShowsIt)
         const std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ11);
         TTimerStep step;
         TTimerStepDialog dialog(nullptr, *module, step);
-        ExpectOkTakesTheTypedTime(dialog, "txtTime", [&] { return step.Time(); });
+        ExpectOkTakesTheTypedTime(Messages, dialog, "txtTime", [&] { return step.Time(); });
     }
     for (const char* box : {"txtSunrise", "txtSunset"}) {
         SCOPED_TRACE(box);
         TSunCalendarDialog dialog(nullptr);
-        ExpectOkTakesTheTypedTime(dialog, box, [&] {
+        ExpectOkTakesTheTypedTime(Messages, dialog, box, [&] {
             return QByteArray(box) == "txtSunrise" ? dialog.Sunrise() : dialog.Sunset();
         });
+    }
+}
+
+// A refused time, then a choice that hides the box (a time base of the alarm) or sets it (the older
+// dialog's wake-up time): OK closes at once with the time the dialog shows.
+TEST_F(TimeDialogs, AStepDialogClosesWithTheTimeItShowsAfterARefusalAndAChoiceThatHidesOrSetsTheBox)
+{
+    RegisterModelClasses();
+    {
+        SCOPED_TRACE("program step, time base of alarm 1");
+        TProgramStepDialog_V2 dialog(nullptr);
+        TAlarm alarm;
+        alarm.SetWakeUpTime(TAlarmTime(6, 30));
+        dialog.SetAlarm1(alarm);
+        dialog.show();
+        TypeOverTheTime(dialog, "txtTime", "24:00");
+        ChooseNext(dialog, "cbTimeBase");
+        Child<QPushButton>(dialog, "btnOk").click();
+        EXPECT_EQ(Messages, QStringList()) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        TProgramStep_V2 step;
+        dialog.ApplySettingsTo(step);
+        EXPECT_EQ(step.TimeBase(), TTimeBase::tbWakeUpTime1);
+        EXPECT_EQ(step.Time(), QTime(6, 30));
+    }
+    {
+        SCOPED_TRACE("thermostat program step, wake-up time");
+        const std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ14);
+        auto& controller = dynamic_cast<TKMQ14&>(*module);
+        controller.SetWakeupTime(QTime(7, 0));
+        TProgramStepDialog dialog(nullptr, controller);
+        dialog.show();
+        TTimeBox& time = TypeOverTheTime(dialog, "txtTime", "24:00");
+        ChooseNext(dialog, "cbTimeMode");
+        EXPECT_EQ(time.text(), "07:00");
+        Child<QPushButton>(dialog, "btnOk").click();
+        EXPECT_EQ(Messages, QStringList()) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        TProgramSteps steps;
+        TProgramStep step(&steps);
+        dialog.Apply(step);
+        EXPECT_EQ(step.TimeMode(), TProgramStepTimeMode::tmWakeUpTime);
+        EXPECT_EQ(step.Time(), QTime(7, 0));
+    }
+}
+
+// The line that says a refusal hides no time box, caption or button of the small dialogs, which
+// grow to hold it whole, while the refused typing goes on and after the Tab that ends it.
+TEST_F(TimeDialogs, TheRefusalLineHidesNoBoxCaptionOrButton)
+{
+    RegisterModelClasses();
+    const std::unique_ptr<TModule> thermostat = TModuleFactory::CreateModule(TModuleType::KMQ14);
+    const std::unique_ptr<TModule> timers = TModuleFactory::CreateModule(TModuleType::KMQ11);
+    TTimerStep timerStep;
+    TSunCalendarDialog sun(nullptr);
+    TProgramStepDialog older(nullptr, dynamic_cast<TKMQ14&>(*thermostat));
+    TTimerStepDialog timer(nullptr, *timers, timerStep);
+    const std::pair<QDialog*, const char*> boxes[] = {
+        {&sun, "txtSunrise"}, {&sun, "txtSunset"}, {&older, "txtTime"}, {&timer, "txtTime"}};
+    for (const auto& [dialog, name] : boxes) {
+        SCOPED_TRACE(dialog->objectName().toStdString() + " " + name);
+        dialog->show();
+        const QSize before = dialog->size();
+        TTimeBox& box = TypeOverTheTime(*dialog, name, "24:00");
+        for (const char* after : {"typing", "Tab"}) {
+            SCOPED_TRACE(after);
+            SettleLayouts();
+            const QLabel* line = RefusalLine(box);
+            ASSERT_NE(line, nullptr);
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line's words are cut";
+            const QRect shown(line->mapToGlobal(QPoint(0, 0)), line->size());
+            EXPECT_TRUE(QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()).contains(shown));
+            for (const QWidget* widget : dialog->findChildren<const QWidget*>()) {
+                const auto* caption = qobject_cast<const QLabel*>(widget);
+                if (widget == line || !widget->isVisible()
+                    || !(dynamic_cast<const TTimeBox*>(widget) || qobject_cast<const QAbstractButton*>(widget)
+                         || (caption && !caption->text().isEmpty())))
+                    continue;
+                EXPECT_FALSE(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).intersects(shown))
+                    << widget->objectName().toStdString() << " " << (caption ? caption->text().toStdString() : "");
+            }
+            SaveScreenshot(*dialog, QStringLiteral("%1_%2_Refused_%3").arg(dialog->objectName(), name, after));
+            QTest::keyClick(&box, Qt::Key_Tab);
+        }
+        // A step forgets the refusal, and the room goes with the line from a dialog of fixed size.
+        QTest::keyClick(&box, Qt::Key_Up);
+        SettleLayouts();
+        EXPECT_EQ(RefusalLine(box), nullptr);
+        if (dialog->layout()->sizeConstraint() == QLayout::SetFixedSize)
+            EXPECT_EQ(dialog->size(), before);
     }
 }

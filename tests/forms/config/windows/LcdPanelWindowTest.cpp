@@ -30,7 +30,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -164,30 +166,47 @@ TEST_F(LcdPanelWindowTest, OpeningAndClosingWithoutEditsKeepsTheImageByteForByte
 }
 
 // A time typed over the whole box reaches the module's image as typed. One the box refuses is said at
-// once under the box, which keeps its time, and changes no byte.
+// once under the box, which keeps its time and the focus at the first Tab, and takes the time typed
+// again. A refusal left standing is said at Close (Enter here), and changes no byte.
 TEST_F(LcdPanelWindowTest, ATimeTypedIntoThePageReachesTheImageAsTypedOrNotAtAll)
 {
+    QStringList messages;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        messages << box.text();
+        return QMessageBox::Ok;
+    });
+    const auto answerer = qScopeGuard([] { SetMessageBoxAnswerer({}); });
     Module->DayTimer().SetTime(QTime(13, 20));
     Module->NightTimer().SetTime(QTime(22, 10));
     const TRawMemory before = Image();
-    EditAndClose([](QDialog& dialog) {
+    EditAndClose([&](QDialog& dialog) {
         TTimeBox& night = TypeOverTheTime(dialog, "dtNight", "24:00");
-        const auto* notice = dialog.findChild<QLabel*>("lblEditNotice");
-        ASSERT_TRUE(notice && notice->isVisible());
-        EXPECT_EQ(notice->text(), "24:00 is not a time of day. Type the hours and the minutes, 07:45 for example.");
+        QTest::keyClick(&night, Qt::Key_Enter);
+        EXPECT_EQ(messages, QStringList{Refused("24:00")});
+        EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(night.text(), "22:10");
-        SaveScreenshot(dialog, "TConfigFormQ19_TimeRefused");
-        QTest::keyClick(&night, Qt::Key_Tab);
-        EXPECT_FALSE(notice->isVisible());
     });
     EXPECT_EQ(Image(), before);
     EditAndClose([](QDialog& dialog) {
+        TTimeBox& night = TypeOverTheTime(dialog, "dtNight", "24:00");
+        ASSERT_NE(RefusalLine(night), nullptr);
+        EXPECT_EQ(RefusalLine(night)->text(), RefusedWhileTyping("24:00"));
+        EXPECT_EQ(night.text(), "22:10");
+        SaveScreenshot(dialog, "TConfigFormQ19_TimeRefused");
+        QTest::keyClick(&night, Qt::Key_Tab);
+        EXPECT_TRUE(night.hasFocus());
+        ASSERT_NE(RefusalLine(night), nullptr);
+        EXPECT_EQ(RefusalLine(night)->text(), Refused("24:00"));
+        TypeTimeKeys("07:45\t");
+        EXPECT_FALSE(night.hasFocus());
+        EXPECT_EQ(RefusalLine(night), nullptr);
         EXPECT_EQ(TypeOverTheTime(dialog, "dtDay", "1.05").text(), "01:05");
     });
+    EXPECT_EQ(messages.size(), 1);
     Module->Serialize();
     Module->Deserialize();
     EXPECT_EQ(Module->DayTimer().Time(), QTime(1, 5));
-    EXPECT_EQ(Module->NightTimer().Time(), QTime(22, 10));
+    EXPECT_EQ(Module->NightTimer().Time(), QTime(7, 45));
 }
 
 TEST_F(LcdPanelWindowTest, PagesWrapAroundAndKeepTheirEdits)
