@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/Blinds.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "support/SimulatedBlinds.h"
+#include "support/TimeTyping.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -179,6 +180,20 @@ TEST_F(BlindWindowTest, AlarmControlsWriteTheirOwnFieldWhenLeftAndTheCalendarRes
     Find<QAction>(*window, "actEditCalendar")->trigger();
     EXPECT_EQ(module.GetSolarCalendar().GetCycle(11).Sunset(), QTime(21, 59));
     EXPECT_EQ(list->model()->index(11, 2).data().toString(), "21:59");
+
+    // One that the module cannot store beside 5 June and 5 July is refused on its line.
+    QString line;
+    SetDialogAnswerer([&line](QDialog& dialog) {
+        auto* sunset = dialog.findChild<QTimeEdit*>(QStringLiteral("txtSunset"));
+        sunset->setTime(QTime(15, 59));
+        dialog.accept();
+        if (const QLabel* shown = RefusalLine(*sunset))
+            line = shown->text();
+    });
+    Find<QAction>(*window, "actEditCalendar")->trigger();
+    EXPECT_EQ(line, "The sunset of 21 June can be from 19:51 to 23:58: the module stores the sunsets as steps of about "
+                    "two hours at most from one entry to the next.");
+    EXPECT_EQ(module.GetSolarCalendar().GetCycle(11).Sunset(), QTime(21, 59));
 }
 
 TEST_F(BlindWindowTest, ATimeoutWithinTheDelaysKeepsTheWindowOpenOnItsBlind)
