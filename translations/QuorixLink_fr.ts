@@ -1455,28 +1455,28 @@ Cliquez sur «&#xa0;Non&#xa0;» pour rester en mode volet normal.</translation>
 <context>
     <name>ConfigFormClockAlarms</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="52"/>
         <source>Active</source>
         <translation>actives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="52"/>
         <source>Inactive</source>
         <translation>inactives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="108"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <source>Module does not support Clock Alarms</source>
         <translation>Le module ne prend pas en charge les alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <location filename="../forms/config/pages/ClockPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="114"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="113"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="115"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
@@ -24670,44 +24670,44 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
         <source>Date</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="319"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Le module ne prend pas en charge le lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="183"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24716,24 +24716,44 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="215"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="282"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="283"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="316"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="374"/>
+        <source>The sunrise of %s can be from %s to %s: the module stores the sunrises as steps of about two hours at most from one entry to the next.</source>
+        <translation>Le lever du soleil du %s peut aller de %s à %s&#xa0;: le module enregistre les levers du soleil par écarts de deux heures environ au plus d&apos;une date à la suivante.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="378"/>
+        <source>The sunset of %s can be from %s to %s: the module stores the sunsets as steps of about two hours at most from one entry to the next.</source>
+        <translation>Le coucher du soleil du %s peut aller de %s à %s&#xa0;: le module enregistre les couchers du soleil par écarts de deux heures environ au plus d&apos;une date à la suivante.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="383"/>
+        <source>The sunrise of %s cannot be changed: the sunrises before and after it lie too far apart for the module. Reset the calendar.</source>
+        <translation>Le lever du soleil du %s ne peut pas être modifié&#xa0;: les levers du soleil qui l&apos;entourent sont trop éloignés pour le module. Réinitialisez le calendrier.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="386"/>
+        <source>The sunset of %s cannot be changed: the sunsets before and after it lie too far apart for the module. Reset the calendar.</source>
+        <translation>Le coucher du soleil du %s ne peut pas être modifié&#xa0;: les couchers du soleil qui l&apos;entourent sont trop éloignés pour le module. Réinitialisez le calendrier.</translation>
     </message>
 </context>
 <context>

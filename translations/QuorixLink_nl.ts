@@ -1455,28 +1455,28 @@ Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
 <context>
     <name>ConfigFormClockAlarms</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="52"/>
         <source>Active</source>
         <translation>actief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="52"/>
         <source>Inactive</source>
         <translation>inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="108"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <source>Module does not support Clock Alarms</source>
         <translation>Module ondersteunt geen klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
         <location filename="../forms/config/pages/ClockPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="114"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="113"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="115"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -24670,44 +24670,44 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
         <source>Date</source>
         <translation>Datum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="319"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Module ondersteunt geen zonsopgang/zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="183"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24716,24 +24716,44 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="215"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="282"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="283"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="316"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="374"/>
+        <source>The sunrise of %s can be from %s to %s: the module stores the sunrises as steps of about two hours at most from one entry to the next.</source>
+        <translation>De zonsopgang van %s kan van %s tot %s zijn: de module bewaart de zonsopgangen als stappen van hoogstens ongeveer twee uur van de ene datum naar de volgende.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="378"/>
+        <source>The sunset of %s can be from %s to %s: the module stores the sunsets as steps of about two hours at most from one entry to the next.</source>
+        <translation>De zonsondergang van %s kan van %s tot %s zijn: de module bewaart de zonsondergangen als stappen van hoogstens ongeveer twee uur van de ene datum naar de volgende.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="383"/>
+        <source>The sunrise of %s cannot be changed: the sunrises before and after it lie too far apart for the module. Reset the calendar.</source>
+        <translation>De zonsopgang van %s kan niet gewijzigd worden: de zonsopgangen ervoor en erna liggen te ver uit elkaar voor de module. Zet de kalender terug.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="386"/>
+        <source>The sunset of %s cannot be changed: the sunsets before and after it lie too far apart for the module. Reset the calendar.</source>
+        <translation>De zonsondergang van %s kan niet gewijzigd worden: de zonsondergangen ervoor en erna liggen te ver uit elkaar voor de module. Zet de kalender terug.</translation>
     </message>
 </context>
 <context>

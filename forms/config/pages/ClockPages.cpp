@@ -14,7 +14,9 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Core/Programs/ProgramsMemory.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Format.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
@@ -258,8 +260,7 @@ void TSunriseSunsetForm::EditCalendar()
         return;
     TSolarCalendarCycle& cycle = FSolarCalendar.GetCycle(entry);
     TSunCalendarDialog dialog(this);
-    dialog.SetSunrise(cycle.Sunrise());
-    dialog.SetSunset(cycle.Sunset());
+    dialog.SetEntry(FSolarCalendar, entry);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     cycle.SetSunrise(dialog.Sunrise());
@@ -310,7 +311,8 @@ void TSunriseSunsetForm::ShowToday()
 TSunCalendarDialog::TSunCalendarDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      FSunrise(NamedTimeBox(QStringLiteral("txtSunrise"))), FSunset(NamedTimeBox(QStringLiteral("txtSunset")))
+      FSunrise(NamedTimeBox(QStringLiteral("txtSunrise"))), FSunset(NamedTimeBox(QStringLiteral("txtSunset"))),
+      FSunriseLine(*FSunrise), FSunsetLine(*FSunset)
 {
     setObjectName(QStringLiteral("TSunCalendarDialog"));
     setWindowTitle(Tr(SunContext, "Sunrise & Sunset Settings"));
@@ -323,6 +325,9 @@ TSunCalendarDialog::TSunCalendarDialog(QWidget* owner)
     layout->addLayout(grid);
     layout->addLayout(CreateOkCancelRow(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A refusal stands until its time changes.
+    connect(FSunrise, &QTimeEdit::timeChanged, this, [this] { FSunriseLine.Hide(); });
+    connect(FSunset, &QTimeEdit::timeChanged, this, [this] { FSunsetLine.Hide(); });
 }
 
 QTime TSunCalendarDialog::Sunrise() const
@@ -345,10 +350,61 @@ void TSunCalendarDialog::SetSunset(const QTime& value)
     FSunset->setTime(value);
 }
 
+void TSunCalendarDialog::SetEntry(const TSolarCalendar& calendar, int entry)
+{
+    FCalendar = &calendar;
+    FEntry = entry;
+    const TSolarCalendarCycle& cycle = calendar.GetCycle(entry);
+    SetSunrise(cycle.Sunrise());
+    SetSunset(cycle.Sunset());
+}
+
+bool TSunCalendarDialog::RefuseUnstorable(TTimeBox& box, TNoticeLine& line, TSunEvent event)
+{
+    const QTime time(box.time().hour(), box.time().minute());
+    const TSolarCalendarCycle& cycle = FCalendar->GetCycle(FEntry);
+    if (time == (event == TSunEvent::Sunrise ? cycle.Sunrise() : cycle.Sunset())
+        || SolarTimeStorable(*FCalendar, FEntry, event, time))
+        return false;
+    const bool sunrise = event == TSunEvent::Sunrise;
+    const QString date = QLocale().toString(cycle.Date(), QStringLiteral("d MMMM"));
+    if (const std::optional<TSolarTimeRange> range = StorableSolarTimes(*FCalendar, FEntry, event)) {
+        const QString first = range->First.toString(QStringLiteral("HH:mm"));
+        const QString last = range->Last.toString(QStringLiteral("HH:mm"));
+        line.Show(sunrise ? Format(Tr(SunContext, "The sunrise of %s can be from %s to %s: the module stores the "
+                                                  "sunrises as steps of about two hours at most from one entry to the "
+                                                  "next."),
+                                   {date, first, last})
+                          : Format(Tr(SunContext, "The sunset of %s can be from %s to %s: the module stores the "
+                                                  "sunsets as steps of about two hours at most from one entry to the "
+                                                  "next."),
+                                   {date, first, last}));
+    } else {
+        line.Show(sunrise ? Format(Tr(SunContext, "The sunrise of %s cannot be changed: the sunrises before and "
+                                                  "after it lie too far apart for the module. Reset the calendar."),
+                                   {date})
+                          : Format(Tr(SunContext, "The sunset of %s cannot be changed: the sunsets before and after "
+                                                  "it lie too far apart for the module. Reset the calendar."),
+                                   {date}));
+    }
+    return true;
+}
+
 void TSunCalendarDialog::accept()
 {
-    if (!SayTimeTypedOtherwise(*this))
-        QDialog::accept();
+    if (SayTimeTypedOtherwise(*this))
+        return;
+    if (FCalendar) {
+        const bool sunrise = RefuseUnstorable(*FSunrise, FSunriseLine, TSunEvent::Sunrise);
+        const bool sunset = RefuseUnstorable(*FSunset, FSunsetLine, TSunEvent::Sunset);
+        if (sunrise || sunset) {
+            TTimeBox& refused = sunrise ? *FSunrise : *FSunset;
+            refused.setFocus();
+            refused.selectAll();
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 } // namespace Quorix

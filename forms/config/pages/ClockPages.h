@@ -3,6 +3,8 @@
 #include "forms/common/LinkHolder.h"
 #include "forms/config/framework/BoundPart.h"
 
+#include "app/QxApp/NoticeLine.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QFrame>
@@ -22,6 +24,7 @@ class TModResource;
 class TModule;
 class TSolarCalendar;
 class TTimeBox;
+enum class TSunEvent;
 
 // The 24 entries of a sun calendar, read from the calendar itself: date (in dateFormat), sunrise
 // and sunset.
@@ -123,11 +126,22 @@ public:
     void SetSunrise(const QTime& value);
     QTime Sunset() const;
     void SetSunset(const QTime& value);
+    // Shows the entry's two times. OK then refuses, on the line under its box, a changed time that
+    // the module cannot store beside the entries before and after it, and says which it can.
+    void SetEntry(const TSolarCalendar& calendar, int entry);
     void accept() override;
 
 private:
+    // Says on the box's line which times the entry can take when the box's time differs from the
+    // entry's and the module cannot store it; answers whether it did.
+    bool RefuseUnstorable(TTimeBox& box, TNoticeLine& line, TSunEvent event);
+
     TTimeBox* FSunrise;
     TTimeBox* FSunset;
+    TNoticeLine FSunriseLine;
+    TNoticeLine FSunsetLine;
+    const TSolarCalendar* FCalendar = nullptr;
+    int FEntry = -1;
 };
 
 } // namespace Quorix

@@ -281,10 +281,10 @@ void TConfigFormQ76::EditCalendarEntry()
     const QModelIndexList rows = FCalendar->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return;
-    TSolarCalendarCycle& cycle = FBlinds.GetSolarCalendar().GetCycle(rows.front().row());
+    const int entry = rows.front().row();
+    TSolarCalendarCycle& cycle = FBlinds.GetSolarCalendar().GetCycle(entry);
     TSunCalendarDialog dialog(this);
-    dialog.SetSunrise(cycle.Sunrise());
-    dialog.SetSunset(cycle.Sunset());
+    dialog.SetEntry(FBlinds.GetSolarCalendar(), entry);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     cycle.SetSunrise(dialog.Sunrise());

@@ -41,13 +41,29 @@ int MinutesBetween(const QTime& from, const QTime& to)
     return (minutes + MinutesPerDay + MinutesPerDay / 2) % MinutesPerDay - MinutesPerDay / 2;
 }
 
+// The step from cycle k's time to the next cycle's as stored: in standard time.
+int StoredStep(const QTime& from, const QTime& to, int k)
+{
+    return MinutesBetween(from, to) - DaylightCorrection(k);
+}
+
+bool FitsAByte(int step)
+{
+    return step >= -128 && step <= 127;
+}
+
+TCycleTime TimeOf(TSunEvent event)
+{
+    return event == TSunEvent::Sunrise ? &TSolarCalendarCycle::Sunrise : &TSolarCalendarCycle::Sunset;
+}
+
 void WriteCycleTimes(TModuleMemory& memory, const TSolarCalendar& calendar, int32_t address, TCycleTime time)
 {
     memory.WriteTime(address, address + 1, (calendar.GetCycle(CycleCount - 1).*time)());
     for (int k = 0; k < CycleCount; ++k) {
         const QTime& from = (calendar.GetCycle(k).*time)();
         const QTime& to = (calendar.GetCycle((k + 1) % CycleCount).*time)();
-        memory.SetData(address + 2 + k, ShortIntToByte(MinutesBetween(from, to) - DaylightCorrection(k)));
+        memory.SetData(address + 2 + k, ShortIntToByte(StoredStep(from, to, k)));
     }
 }
 
@@ -210,6 +226,35 @@ void ReadSolarCalendar(const TModuleMemory& memory, TSolarCalendar& calendar, in
     ReadCycleTimes(memory, calendar, address, &TSolarCalendarCycle::Sunrise, &TSolarCalendarCycle::SetSunrise);
     ReadCycleTimes(memory, calendar, SunsetAddress(address, wide), &TSolarCalendarCycle::Sunset,
                    &TSolarCalendarCycle::SetSunset);
+}
+
+bool SolarTimeStorable(const TSolarCalendar& calendar, int cycle, TSunEvent event, const QTime& time)
+{
+    const TCycleTime of = TimeOf(event);
+    const int before = (cycle + CycleCount - 1) % CycleCount;
+    const QTime& previous = (calendar.GetCycle(before).*of)();
+    const QTime& next = (calendar.GetCycle((cycle + 1) % CycleCount).*of)();
+    return FitsAByte(StoredStep(previous, time, before)) && FitsAByte(StoredStep(time, next, cycle));
+}
+
+std::optional<TSolarTimeRange> StorableSolarTimes(const TSolarCalendar& calendar, int cycle, TSunEvent event)
+{
+    // The minutes that fit are one stretch of the day, as the steps to and from the neighbours
+    // each allow a stretch shorter than half a day: it starts at a minute that fits after one that
+    // does not.
+    constexpr int MinutesPerDay = 24 * 60;
+    const auto fits = [&](int minute) {
+        return SolarTimeStorable(calendar, cycle, event, QTime(0, 0).addSecs(60 * (minute % MinutesPerDay)));
+    };
+    for (int first = 0; first < MinutesPerDay; ++first) {
+        if (!fits(first) || fits(first + MinutesPerDay - 1))
+            continue;
+        int last = first;
+        while (fits(last + 1))
+            ++last;
+        return TSolarTimeRange{QTime(0, 0).addSecs(60 * first), QTime(0, 0).addSecs(60 * (last % MinutesPerDay))};
+    }
+    return std::nullopt;
 }
 
 uint8_t EncodeRelativeOffset(int offset)

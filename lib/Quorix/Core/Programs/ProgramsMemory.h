@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QTime>
+
 #include <cstdint>
+#include <optional>
 
 // The stored forms of alarm times, the solar calendar and program steps in a module's memory
 // image. The module models pass the addresses of their layouts.
@@ -27,6 +30,27 @@ void ReadAlarmTimes(const TModuleMemory& memory, TAlarm& alarm, int32_t address)
 // the daylight-saving change. Reading keeps the cycles' dates.
 void WriteSolarCalendar(TModuleMemory& memory, const TSolarCalendar& calendar, int32_t address, bool wide);
 void ReadSolarCalendar(const TModuleMemory& memory, TSolarCalendar& calendar, int32_t address, bool wide);
+
+enum class TSunEvent
+{
+    Sunrise,
+    Sunset
+};
+
+// Whether the cycle's sunrise or sunset can be the time: the stored steps from the cycle before
+// and to the cycle after (cycle 23 and cycle 0 follow each other) each fit their signed byte.
+bool SolarTimeStorable(const TSolarCalendar& calendar, int cycle, TSunEvent event, const QTime& time);
+
+// The whole minutes from First to Last, both in; Last comes before First when the times cross
+// midnight.
+struct TSolarTimeRange
+{
+    QTime First;
+    QTime Last;
+};
+// The times of day that the cycle's sunrise or sunset can be (SolarTimeStorable), in whole
+// minutes; none when the cycles before and after lie too far apart for any time between them.
+std::optional<TSolarTimeRange> StorableSolarTimes(const TSolarCalendar& calendar, int cycle, TSunEvent event);
 
 // A program step's offset in 15-minute steps as a 5-bit two's complement field; the offset is
 // first limited to -16 .. 15.

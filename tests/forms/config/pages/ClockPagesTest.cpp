@@ -15,6 +15,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Core/Programs/ProgramsMemory.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Interfaces/MasterClock.h"
@@ -22,6 +23,7 @@
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/TestProgramModel.h"
+#include "support/TimeTyping.h"
 #include "../ProgramsWindow.h"
 
 #include <QAction>
@@ -71,6 +73,46 @@ protected:
     }
     static TMasterClock& Clock(TModule* module) { return GetInterface<IMasterClock>(module).GetMasterClock(); }
     static TRawMemory Image(TModule* module) { return module->Memory().ReadArray(0, module->Memory().Size()); }
+    // The calendar of a second model of the module that reads its image, written now.
+    static std::unique_ptr<TModule> ReadBack(TModule* module)
+    {
+        module->Serialize();
+        std::unique_ptr<TModule> second = TModuleFactory::CreateModule(module->TypeId());
+        second->SetBuild(module->Build());
+        for (int address = 0; address < module->Memory().Size(); ++address)
+            second->Memory().SetData(address, module->Memory().Data(address));
+        second->Deserialize();
+        return second;
+    }
+    static QTime TimeOf(const TSolarCalendar& calendar, int entry, TSunEvent event)
+    {
+        const TSolarCalendarCycle& cycle = calendar.GetCycle(entry);
+        return event == TSunEvent::Sunrise ? cycle.Sunrise() : cycle.Sunset();
+    }
+    // Opens the page's dialog on the entry, types the time into the box of the event and presses
+    // OK; gives the line under the box after OK ("" when none shows) and whether the dialog closed.
+    // The dialog that stays open is rendered under the screenshot's name, when one is given.
+    static std::pair<QString, bool> EditEntry(TSunriseSunsetForm& page, int entry, TSunEvent event,
+                                              const QTime& time, const QString& screenshot = {})
+    {
+        auto* list = page.findChild<QTreeView*>(QStringLiteral("VTS"));
+        list->setCurrentIndex(list->model()->index(entry, 0));
+        QString line;
+        bool closed = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            TTimeBox& box = TypeOverTheTime(dialog, event == TSunEvent::Sunrise ? "txtSunrise" : "txtSunset",
+                                            time.toString("HH:mm").toStdString() + "\t");
+            QTest::mouseClick(&Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+            closed = !dialog.isVisible();
+            if (const QLabel* shown = RefusalLine(box))
+                line = shown->text();
+            if (!closed && !screenshot.isEmpty())
+                SaveScreenshot(dialog, screenshot);
+        });
+        page.findChild<QAction*>(QStringLiteral("actEditCalendar"))->trigger();
+        SetDialogAnswerer({});
+        return {line, closed};
+    }
 
     TProject Project;
     QTemporaryDir Folder;
@@ -81,6 +123,8 @@ protected:
 TEST_F(ClockPagesTest, EditingACalendarEntryCopiesTheCalendarIntoEveryModuleWithProgramsAndTheirImages)
 {
     TModule* edited = Add(TModuleType::KMQ16_20);
+    // Without a build the model reads its calendar from an empty image: times around midnight.
+    Programs(edited).SolarCalendar().Reset();
     auto* other = static_cast<TTestProgramModel*>(Project.Modules().Add(TModule::CreateNew<TTestProgramModel>()));
     other->Addresses().SetMainAddress(0x30);
     other->SetBuild(0x1908);
@@ -109,6 +153,81 @@ TEST_F(ClockPagesTest, EditingACalendarEntryCopiesTheCalendarIntoEveryModuleWith
     page.findChild<QAction*>(QStringLiteral("actResetCalendar"))->trigger();
     EXPECT_NE(Programs(edited).SolarCalendar().GetCycle(11).Sunrise(), QTime(4, 44));
     EXPECT_EQ(Programs(other).SolarCalendar().GetCycle(11).Sunrise(), QTime(4, 44));
+}
+
+// Every entry's sunrise and sunset through the Sunrise/sunset page's dialog: the first and the last
+// time that the modules can store beside the entries before and after it are taken, copied into
+// every module and read back as set by a second model of each, in the wide and the narrow form; a
+// minute beyond either and 6 hours away are refused on the box's line, which says the times the
+// entry can take, and reach no module.
+TEST_F(ClockPagesTest, ASunCalendarEntryIsTakenWhereTheModulesCanStoreItAndRefusedBeyond)
+{
+    TModule* edited = Add(TModuleType::KMQ16_20, 0x2501);
+    TModule* narrow = Add(TModuleType::KMQ46, 0x2120);
+    const TSolarCalendar defaults;
+    for (TModule* module : {edited, narrow})
+        Programs(module).SolarCalendar().CopyFrom(defaults);
+    TSunriseSunsetForm page(nullptr, *edited);
+    page.resize(520, 600);
+    page.show();
+    for (int k = 0; k < TSolarCalendar::CycleCount; ++k) {
+        for (const TSunEvent event : {TSunEvent::Sunrise, TSunEvent::Sunset}) {
+            const bool sunrise = event == TSunEvent::Sunrise;
+            const std::optional<TSolarTimeRange> range = StorableSolarTimes(defaults, k, event);
+            ASSERT_TRUE(range);
+            const QString refusal =
+                QStringLiteral("The %1 of %2 can be from %3 to %4: the module stores the %1s as steps of about two "
+                               "hours at most from one entry to the next.")
+                    .arg(sunrise ? "sunrise" : "sunset", QLocale().toString(defaults.GetCycle(k).Date(), "d MMMM"),
+                         range->First.toString("HH:mm"), range->Last.toString("HH:mm"));
+            const std::pair<QTime, bool> tries[] = {{range->First, true},
+                                                    {range->Last, true},
+                                                    {range->First.addSecs(-60), false},
+                                                    {range->Last.addSecs(60), false},
+                                                    {TimeOf(defaults, k, event).addSecs(6 * 3600), false}};
+            for (const auto& [time, taken] : tries) {
+                SCOPED_TRACE(testing::Message() << "entry " << k << (sunrise ? " sunrise " : " sunset ")
+                                                << time.toString("HH:mm").toStdString());
+                const QString screenshot = k == 1 && sunrise ? QStringLiteral("SunCalendarDialog_Refused") : QString();
+                const auto [line, closed] = EditEntry(page, k, event, time, screenshot);
+                EXPECT_EQ(closed, taken);
+                EXPECT_EQ(line, taken ? QString() : refusal);
+                for (TModule* module : {edited, narrow}) {
+                    const std::unique_ptr<TModule> second = ReadBack(module);
+                    const TSolarCalendar& read = Programs(second.get()).SolarCalendar();
+                    for (int entry = 0; entry < TSolarCalendar::CycleCount; ++entry)
+                        for (const TSunEvent e : {TSunEvent::Sunrise, TSunEvent::Sunset})
+                            ASSERT_EQ(TimeOf(read, entry, e), entry == k && e == event && taken
+                                                                  ? time
+                                                                  : TimeOf(defaults, entry, e))
+                                << int(module->TypeId()) << " entry " << entry;
+                    Programs(module).SolarCalendar().CopyFrom(defaults);
+                }
+            }
+        }
+    }
+}
+
+// A calendar whose 5 January and 5 February sunrises lie too far apart, as an older version could
+// leave it: 21 January's sunrise takes no new time and says so, and OK with the entry left as it
+// is closes the dialog.
+TEST_F(ClockPagesTest, AnEntryBetweenNeighboursTooFarApartTakesNoNewTimeAndTrapsNobody)
+{
+    TModule* module = Add(TModuleType::KMQ16_20);
+    TSolarCalendar& calendar = Programs(module).SolarCalendar();
+    calendar.Reset();
+    calendar.GetCycle(2).SetSunrise(QTime(3, 57));
+    TSunriseSunsetForm page(nullptr, *module);
+    page.show();
+    auto [line, closed] = EditEntry(page, 1, TSunEvent::Sunrise, QTime(8, 13));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(line, "The sunrise of 21 January cannot be changed: the sunrises before and after it lie too far apart "
+                    "for the module. Reset the calendar.");
+    EXPECT_EQ(calendar.GetCycle(1).Sunrise(), QTime(8, 33));
+    std::tie(line, closed) = EditEntry(page, 1, TSunEvent::Sunset, QTime(17, 20));
+    EXPECT_TRUE(closed) << line.toStdString();
+    EXPECT_EQ(calendar.GetCycle(1).Sunrise(), QTime(8, 33));
+    EXPECT_EQ(calendar.GetCycle(1).Sunset(), QTime(17, 20));
 }
 
 TEST_F(ClockPagesTest, AlarmEditsGoIntoTheModelAndTheStatusFollowsTheModule)

@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/Blinds.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "support/SimulatedBlinds.h"
+#include "support/TimeTyping.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -179,6 +180,20 @@ TEST_F(BlindWindowTest, AlarmControlsWriteTheirOwnFieldWhenLeftAndTheCalendarRes
     Find<QAction>(*window, "actEditCalendar")->trigger();
     EXPECT_EQ(module.GetSolarCalendar().GetCycle(11).Sunset(), QTime(21, 59));
     EXPECT_EQ(list->model()->index(11, 2).data().toString(), "21:59");
+
+    // One that the module cannot store beside 5 June and 5 July is refused on its line.
+    QString line;
+    SetDialogAnswerer([&line](QDialog& dialog) {
+        auto* sunset = dialog.findChild<QTimeEdit*>(QStringLiteral("txtSunset"));
+        sunset->setTime(QTime(15, 59));
+        dialog.accept();
+        if (const QLabel* shown = RefusalLine(*sunset))
+            line = shown->text();
+    });
+    Find<QAction>(*window, "actEditCalendar")->trigger();
+    EXPECT_EQ(line, "The sunset of 21 June can be from 19:51 to 23:58: the module stores the sunsets as steps of about "
+                    "two hours at most from one entry to the next.");
+    EXPECT_EQ(module.GetSolarCalendar().GetCycle(11).Sunset(), QTime(21, 59));
 }
 
 TEST_F(BlindWindowTest, ATimeoutWithinTheDelaysKeepsTheWindowOpenOnItsBlind)
@@ -335,6 +350,57 @@ TEST_F(BlindWindowTest, EveryDelayOfferedReachesTheModuleAndComesBackAsSet)
             EXPECT_EQ(int(blind().UnwindDelay()), delay);
             EXPECT_EQ(int(blind().CollapseDelay()), delay);
         }
+    }
+}
+
+// Programs, Sunrise/sunset, 21 January of a blind module on the bus: a sunrise typed "1h45" is
+// refused on its line with the times the entry can take; the first of them is taken, written, and
+// read back by a second model with every other entry as it was.
+TEST_F(BlindWindowTest, ASunriseTheModuleCannotStoreIsRefusedAndOneWithinReachComesBackAsSet)
+{
+    Settings.SetUseBlindSunriseSunsetOptions(true);
+    constexpr uint8_t address = 0x31;
+    TSimulatedInstallation bus(TSimulatedTransport::stLoop);
+    auto& twin = bus.Simulated.Add(std::make_unique<TSimulatedBlindModule>(
+        TModuleType::KMQ29, address, 0x0131, 0x2205, FactoryImage(TModuleType::KMQ29, 0x2205)));
+    ASSERT_TRUE(bus.Connect(0));
+    ASSERT_TRUE(bus.Detect(address, address, 1, 10000));
+    auto& module = dynamic_cast<TKMQ76&>(*bus.Installation.Modules().GetByAddress(address));
+    ASSERT_TRUE(RunTransfer(module, false));
+    const TSolarCalendar defaults;
+    TSolarCalendar& calendar = module.GetSolarCalendar();
+    for (int k = 0; k < TSolarCalendar::CycleCount; ++k) {
+        ASSERT_EQ(calendar.GetCycle(k).Sunrise(), defaults.GetCycle(k).Sunrise()) << k;
+        ASSERT_EQ(calendar.GetCycle(k).Sunset(), defaults.GetCycle(k).Sunset()) << k;
+    }
+
+    auto window = Open<TConfigFormQ76>(module);
+    auto* list = Find<QTreeView>(*window, "VTS");
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QStringList lines;
+    SetDialogAnswerer([&lines](QDialog& dialog) {
+        for (const char* keys : {"1h45\t", "06:36\t"}) {
+            if (!dialog.isVisible())
+                break;
+            TTimeBox& box = TypeOverTheTime(dialog, "txtSunrise", keys);
+            QTest::mouseClick(&Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+            const QLabel* line = RefusalLine(box);
+            lines << (line ? line->text() : QString());
+        }
+    });
+    Find<QAction>(*window, "actEditCalendar")->trigger();
+    SetDialogAnswerer({});
+    EXPECT_EQ(lines, QStringList({"The sunrise of 21 January can be from 06:36 to 10:21: the module stores the "
+                                  "sunrises as steps of about two hours at most from one entry to the next.",
+                                  ""}));
+    ASSERT_TRUE(Close(*window));
+    ASSERT_TRUE(RunTransfer(module, true));
+
+    const std::unique_ptr<TModule> second = ReadBackFrom(twin, TModuleType::KMQ29, module.Build());
+    const TSolarCalendar& read = dynamic_cast<TKMQ76&>(*second).GetSolarCalendar();
+    for (int k = 0; k < TSolarCalendar::CycleCount; ++k) {
+        EXPECT_EQ(read.GetCycle(k).Sunrise(), k == 1 ? QTime(6, 36) : defaults.GetCycle(k).Sunrise()) << k;
+        EXPECT_EQ(read.GetCycle(k).Sunset(), defaults.GetCycle(k).Sunset()) << k;
     }
 }
 

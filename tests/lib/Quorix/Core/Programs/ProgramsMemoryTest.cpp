@@ -220,6 +220,114 @@ TEST(SolarCalendarMemory, StepsRoundHalfMinutesToEven)
     EXPECT_EQ(memory.Data(2 + 0), 2);  // 2.5 minutes
 }
 
+namespace {
+
+QTime TimeOf(const TSolarCalendar& calendar, int cycle, TSunEvent event)
+{
+    const TSolarCalendarCycle& c = calendar.GetCycle(cycle);
+    return event == TSunEvent::Sunrise ? c.Sunrise() : c.Sunset();
+}
+
+void SetTimeOf(TSolarCalendar& calendar, int cycle, TSunEvent event, const QTime& time)
+{
+    TSolarCalendarCycle& c = calendar.GetCycle(cycle);
+    event == TSunEvent::Sunrise ? c.SetSunrise(time) : c.SetSunset(time);
+}
+
+// Whether a module given the calendar keeps it as it is: it is read back as written, and a reader
+// that goes on from cycle 22 by the last step, as the module does, comes back to cycle 23's time.
+bool KeptAsIs(const TSolarCalendar& calendar)
+{
+    TModuleMemory memory(60);
+    WriteSolarCalendar(memory, calendar, 0, false);
+    TSolarCalendar read;
+    ReadSolarCalendar(memory, read, 0, false);
+    for (int k = 0; k < TSolarCalendar::CycleCount; ++k)
+        for (const TSunEvent event : {TSunEvent::Sunrise, TSunEvent::Sunset})
+            if (TimeOf(read, k, event) != TimeOf(calendar, k, event))
+                return false;
+    const int sunriseStep = ByteToShortInt(memory.Data(2 + 22));
+    const int sunsetStep = ByteToShortInt(memory.Data(26 + 2 + 22));
+    return read.GetCycle(22).Sunrise().addSecs(60 * sunriseStep) == read.GetCycle(23).Sunrise()
+           && read.GetCycle(22).Sunset().addSecs(60 * sunsetStep) == read.GetCycle(23).Sunset();
+}
+
+} // namespace
+
+// Every entry of the default calendar, its sunrise and its sunset, at the last minute whose stored
+// step to or from each neighbour fits a signed byte, one minute beyond, and 6 hours away: the rule
+// takes the time exactly when a module keeps the calendar as it is.
+TEST(SolarCalendarMemory, AnEntryIsStorableExactlyWhenAModuleKeepsTheCalendar)
+{
+    // The hour of the daylight-saving change in the stored step from 21 March and from 21 October.
+    const auto correction = [](int step) { return step == 5 ? 60 : step == 19 ? -60 : 0; };
+    for (int k = 0; k < TSolarCalendar::CycleCount; ++k) {
+        for (const TSunEvent event : {TSunEvent::Sunrise, TSunEvent::Sunset}) {
+            const TSolarCalendar defaults;
+            const int before = (k + 23) % 24;
+            const QTime previous = TimeOf(defaults, before, event);
+            const QTime next = TimeOf(defaults, (k + 1) % 24, event);
+            const QTime now = TimeOf(defaults, k, event);
+            // Times at a stored step of s minutes from the previous entry or to the next one.
+            const auto after = [&](int s) { return previous.addSecs(60 * (s + correction(before))); };
+            const auto ahead = [&](int s) { return next.addSecs(-60 * (s + correction(k))); };
+            const std::optional<TSolarTimeRange> range = StorableSolarTimes(defaults, k, event);
+            ASSERT_TRUE(range) << k;
+            for (const QTime time : {after(127), after(128), after(-128), after(-129), ahead(127), ahead(128),
+                                     ahead(-128), ahead(-129), now.addSecs(6 * 3600), now.addSecs(-6 * 3600),
+                                     range->First, range->Last, range->First.addSecs(-60), range->Last.addSecs(60)}) {
+                SCOPED_TRACE(testing::Message() << "cycle " << k
+                                                << (event == TSunEvent::Sunrise ? " sunrise " : " sunset ")
+                                                << time.toString("HH:mm").toStdString());
+                TSolarCalendar calendar;
+                SetTimeOf(calendar, k, event, time);
+                const bool kept = KeptAsIs(calendar);
+                EXPECT_EQ(SolarTimeStorable(defaults, k, event, time), kept);
+                const bool inRange = range->First <= range->Last ? range->First <= time && time <= range->Last
+                                                                 : range->First <= time || time <= range->Last;
+                EXPECT_EQ(inRange, kept);
+            }
+        }
+    }
+}
+
+// The times an entry can take, in the default calendar, beside the daylight-saving changes, across
+// midnight and between neighbours too far apart for any time.
+TEST(SolarCalendarMemory, StorableTimesOfAnEntry)
+{
+    struct TCase
+    {
+        const char* Name;
+        int Cycle;
+        TSunEvent Event;
+        std::vector<std::pair<int, QTime>> Neighbours;
+        std::optional<std::pair<QTime, QTime>> Range;
+    };
+    const TCase cases[] = {
+        {"21 January", 1, TSunEvent::Sunrise, {}, {{QTime(6, 36), QTime(10, 21)}}},
+        {"21 March, before the change", 5, TSunEvent::Sunrise, {}, {{QTime(5, 11), QTime(8, 19)}}},
+        {"5 April, after the change", 6, TSunEvent::Sunrise, {}, {{QTime(5, 36), QTime(8, 45)}}},
+        {"5 November, after the change", 20, TSunEvent::Sunset, {}, {{QTime(15, 31), QTime(18, 57)}}},
+        {"5 January, beside 21 December", 0, TSunEvent::Sunrise, {}, {{QTime(6, 34), QTime(10, 41)}}},
+        {"21 December, beside 5 January", 23, TSunEvent::Sunset, {}, {{QTime(14, 45), QTime(18, 45)}}},
+        {"across midnight", 11, TSunEvent::Sunset, {{10, QTime(23, 30)}, {12, QTime(23, 50)}},
+         {{QTime(21, 43), QTime(1, 37)}}},
+        {"neighbours too far apart", 1, TSunEvent::Sunrise, {{2, QTime(3, 57)}}, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSolarCalendar calendar;
+        for (const auto& [cycle, time] : c.Neighbours)
+            SetTimeOf(calendar, cycle, c.Event, time);
+        const std::optional<TSolarTimeRange> range = StorableSolarTimes(calendar, c.Cycle, c.Event);
+        ASSERT_EQ(range.has_value(), c.Range.has_value());
+        if (range) {
+            EXPECT_EQ(range->First, c.Range->first);
+            EXPECT_EQ(range->Last, c.Range->second);
+        }
+    }
+}
+
 TEST_F(ProgramStepsMemoryTest, RecordExamples)
 {
     TProgramStep_V2& weekly = AddStep(Channel(4), 3);
