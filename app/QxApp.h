@@ -22,6 +22,7 @@
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxApp/Numbers.h"
 #include "app/QxApp/OnlineVersion.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxApp/SilentSetters.h"
 #include "app/QxApp/Texts.h"
 #include "app/QxApp/TreeNodes.h"

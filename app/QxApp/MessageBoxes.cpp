@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -50,15 +51,20 @@ void SetBoxIcon(QMessageBox& box, QMessageBox::Icon icon)
 }
 
 // A box belongs to the window the user acted in, so that the window system keeps it above that
-// window. Should that window go while the box is open, the box goes with it.
+// window. Should that window go while the box is open, the box goes with it. Its text is shown as
+// written: messages quote names, paths and what was typed, which Qt would otherwise take for markup.
 QMessageBox* NewMessageBox(const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
 {
-    return new QMessageBox(QMessageBox::NoIcon, caption, text, buttons, QApplication::activeWindow());
+    auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text, buttons, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 TModalResult RunMessageBox(QMessageBox* made)
 {
     const QPointer<QMessageBox> box(made);
+    // Freed also when showing it fails.
+    const auto freeBox = qScopeGuard([&box] { delete box.data(); });
     int button = QMessageBox::NoButton;
     {
         const TAboveWindowsOnTop above(*box);
@@ -71,7 +77,6 @@ TModalResult RunMessageBox(QMessageBox* made)
             button = box->exec();
         }
     }
-    delete box.data();
     return ToModalResult(button);
 }
 

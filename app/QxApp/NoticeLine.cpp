@@ -78,6 +78,8 @@ void TNoticeLine::Show(const QString& text)
     if (!FLabel) {
         FLabel = new QLabel(FEdit.window());
         FLabel->setObjectName(QStringLiteral("lblEditNotice"));
+        // The line quotes what was typed or pasted.
+        FLabel->setTextFormat(Qt::PlainText);
         FLabel->setWordWrap(true);
         FLabel->setAutoFillBackground(true);
         FLabel->setFrameShape(QFrame::Box);

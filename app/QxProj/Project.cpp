@@ -122,6 +122,8 @@ bool TProject::Open()
     // Nothing of a file that fails half-way stays in the installation.
     try {
         ReadProjectDocument(*this, xml, [](const QString& message) { ShowError(message); });
+        if (!FUnknownModules.empty())
+            ShowInformation(UnknownModulesText(FUnknownModules));
     } catch (const EXmlFormatError&) {
         Reset();
         ShowInformation(Tr("QxProj", "There was a problem reading the QZP file. It appears to be improperly formatted.")
@@ -131,8 +133,6 @@ bool TProject::Open()
         Reset();
         throw;
     }
-    if (!FUnknownModules.empty())
-        ShowInformation(UnknownModulesText(FUnknownModules));
     RememberFileContent(xml);
     FActive = true;
     UpdateReferenceProject();

@@ -6,9 +6,16 @@
 
 namespace Quorix {
 
-QLabel* CreateTitleLabel(const QString& text, QWidget* parent)
+QLabel* CreatePlainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* CreateTitleLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = CreatePlainLabel(text, parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -17,7 +24,7 @@ QLabel* CreateTitleLabel(const QString& text, QWidget* parent)
 
 QLabel* CreateTextLabel(const QString& text, QWidget* parent)
 {
-    return new QLabel(QString(text).remove(QLatin1Char('\r')), parent);
+    return CreatePlainLabel(QString(text).remove(QLatin1Char('\r')), parent);
 }
 
 QLabel* CreateWrappedTextLabel(const QString& text, QWidget* parent)

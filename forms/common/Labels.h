@@ -7,6 +7,11 @@ class QWidget;
 
 namespace Quorix {
 
+// Every label made here shows its text as written: names, remarks, paths and what was typed are
+// never read as markup.
+
+// A label for one line of text.
+QLabel* CreatePlainLabel(const QString& text, QWidget* parent = nullptr);
 // A title line: the text in the parent's font, bold.
 QLabel* CreateTitleLabel(const QString& text, QWidget* parent);
 // A label for a text with "\r\n" line ends (the texts keep them as written): one break per line end.

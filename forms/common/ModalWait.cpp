@@ -1,5 +1,6 @@
 #include "forms/common/ModalWait.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -33,7 +34,7 @@ public:
         Picture->setObjectName(QStringLiteral("imgWait"));
         Picture->setPixmap(WindowIcon(WindowPicture::Information).pixmap(32, 32));
         row->addWidget(Picture, 0, Qt::AlignTop);
-        auto* label = new QLabel(text, this);
+        QLabel* label = CreatePlainLabel(text, this);
         label->setWordWrap(true);
         row->addWidget(label, 1);
         layout->addLayout(row);

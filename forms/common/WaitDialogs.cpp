@@ -1,5 +1,7 @@
 #include "forms/common/WaitDialogs.h"
 
+#include "forms/common/Labels.h"
+
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
@@ -41,7 +43,7 @@ TDelayWaitingOperationForm::TDelayWaitingOperationForm(QWidget* parent)
     setObjectName(QStringLiteral("DelayWaitingOperationForm"));
     setWindowTitle(Tr("QxMain", "Please wait"));
     auto* layout = new QVBoxLayout(this);
-    FInformation = new QLabel(Tr("QxMain", "Please wait while the operation is performed"), this);
+    FInformation = CreatePlainLabel(Tr("QxMain", "Please wait while the operation is performed"), this);
     FInformation->setObjectName(QStringLiteral("lblInformation"));
     FInformation->setMinimumWidth(320);
     layout->addWidget(FInformation);

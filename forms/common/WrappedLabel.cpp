@@ -6,6 +6,7 @@ namespace Quorix {
 
 TWrappedLabel::TWrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
 

@@ -7,9 +7,10 @@
 
 namespace Quorix {
 
-// A label whose text wraps at its width. While a window takes its size, its layouts ask a wrapped
-// text's height for a width again and again, and a plain label lays the text out each time; this
-// one remembers the heights of the last widths it measured until what they depend on changes.
+// A label whose text wraps at its width, shown as written (never read as markup). While a window
+// takes its size, its layouts ask a wrapped text's height for a width again and again, and a plain
+// label lays the text out each time; this one remembers the heights of the last widths it measured
+// until what they depend on changes.
 class TWrappedLabel : public QLabel
 {
 public:

@@ -260,7 +260,7 @@ void TFirmwareUpgradeSelectionForm::BuildPage2()
     FFailureBanner->setObjectName(QStringLiteral("pnlFailure"));
     FFailureBanner->setStyleSheet(QStringLiteral("#pnlFailure { background: #F8D7D4; }"));
     auto* banner = new QHBoxLayout(FFailureBanner);
-    FFailureText = new QLabel(FFailureBanner);
+    FFailureText = CreatePlainLabel(QString(), FFailureBanner);
     FFailureText->setObjectName(QStringLiteral("lblFailure"));
     FFailureText->setWordWrap(true);
     banner->addWidget(FFailureText, 1);

@@ -29,7 +29,7 @@ QWidget* BusErrorPanel(QWidget* parent, const char* name, const QString& title, 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->addWidget(CreateTitleLabel(title, panel));
-    auto* text = new QLabel(lines.join(QLatin1Char('\n')), panel);
+    QLabel* text = CreatePlainLabel(lines.join(QLatin1Char('\n')), panel);
     text->setWordWrap(true);
     layout->addWidget(text);
     return panel;

@@ -1,6 +1,7 @@
 #include "forms/main/ActionPaneModel.h"
 
 #include "app/QxApp/ActionTexts.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/TreeIcons.h"
 
@@ -286,7 +287,8 @@ QVariant TActionPaneModel::data(const QModelIndex& index, int role) const
         if (!link)
             return {};
         try {
-            return GetChannelActionDescription(*link);
+            // The description quotes channel names.
+            return PlainToolTip(GetChannelActionDescription(*link));
         } catch (const Exception&) {
             return {};
         }

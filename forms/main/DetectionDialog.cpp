@@ -1,6 +1,7 @@
 #include "forms/main/DetectionDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 
 #include "Quorix/Core/Channel/Channel.h"
@@ -29,7 +30,7 @@ TDetectionDialog::TDetectionDialog(TQuorix& installation, QWidget* owner)
     setObjectName(QStringLiteral("DetectionDialog"));
     setWindowTitle(Tr("QxDetection", "Attempting to detect..."));
     auto* layout = new QVBoxLayout(this);
-    FText = new QLabel(Tr("QxDetection", "Attempting to detect..."), this);
+    FText = CreatePlainLabel(Tr("QxDetection", "Attempting to detect..."), this);
     FText->setObjectName(QStringLiteral("lblDetected"));
     FText->setWordWrap(true);
     FText->setCursor(Qt::PointingHandCursor);

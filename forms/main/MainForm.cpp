@@ -23,6 +23,7 @@
 #include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxApp/SilentSetters.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -728,7 +729,7 @@ void TMainForm::SetUpdateStatus(const QColor& color, const QString& text, const 
     FUpdateShape->SetColor(color);
     FUpdateStatus->setText(text);
     // Where the ribbon's corner has shrunk, the status shows only its colour; the text stays in reach.
-    FUpdatePanel->setToolTip(text);
+    FUpdatePanel->setToolTip(PlainToolTip(text));
     QPalette panel = FUpdatePanel->palette();
     panel.setColor(QPalette::Window, panelColor);
     FUpdatePanel->setPalette(panel);

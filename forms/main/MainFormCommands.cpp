@@ -142,10 +142,18 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
     } catch (const Exception& e) {
         opened = false;
         reason = QStringLiteral("\r\n") + e.Message();
+    } catch (const std::exception& e) {
+        // Whatever else a file brings about while it opens leaves it unopened, also at start-up,
+        // where nothing would catch it and the program would end.
+        opened = false;
+        reason = QStringLiteral("\r\n") + QString::fromUtf8(e.what());
     }
-    if (!opened)
+    if (!opened) {
+        // A file that failed after it was read stays closed.
+        FProject->Close();
         ShowError(Tr("QxMain", "Failed to open project") + QStringLiteral("\r\n\r\n")
                   + QDir::toNativeSeparators(fileName) + reason);
+    }
     return opened;
 }
 

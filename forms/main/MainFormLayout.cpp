@@ -271,7 +271,7 @@ QWidget* TMainForm::BuildRibbon()
     FUpdateSpinner = new TBusySpinner(update);
     FUpdateSpinner->setObjectName(QStringLiteral("spnUpdate"));
     FUpdateSpinner->hide();
-    FUpdateStatus = new QLabel(update);
+    FUpdateStatus = CreatePlainLabel(QString(), update);
     FUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
     FUpdateRefresh = new QPushButton(Tr("QxMain", "Refresh"), update);
     FUpdateRefresh->setObjectName(QStringLiteral("btnUpdateRefresh"));
@@ -451,10 +451,10 @@ QWidget* TMainForm::BuildWorkspace()
 
 void TMainForm::BuildStatusBar()
 {
-    FStatusTarget = new QLabel(this);
+    FStatusTarget = CreatePlainLabel(QString(), this);
     FStatusTarget->setObjectName(QStringLiteral("lblStatusTarget"));
     FStatusTarget->setMinimumWidth(200);
-    FStatusBus = new QLabel(this);
+    FStatusBus = CreatePlainLabel(QString(), this);
     FStatusBus->setObjectName(QStringLiteral("lblStatusBus"));
     FStatusBus->setMinimumWidth(100);
     statusBar()->addWidget(FStatusTarget);

@@ -32,6 +32,7 @@ TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner, const QUrl& downloadPag
                                          Tr("QxMain", "Download the latest version online").toHtmlEscaped()),
                                 this);
         link->setObjectName(QStringLiteral("lblDownload"));
+        link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(link, &QLabel::linkActivated, this, [downloadPage] { OpenDownloadPageUrl(downloadPage); });
         layout->addWidget(link, 0, Qt::AlignLeft);

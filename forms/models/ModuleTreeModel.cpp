@@ -2,6 +2,7 @@
 
 #include "forms/common/NameDelegate.h"
 
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
@@ -265,7 +266,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleTreeRow& row, int column, int
     case NameSizeRole: return col == TTreeColumn::tcName ? QVariant(module.CaptionSize()) : QVariant();
     case Qt::ToolTipRole: {
         const QString hint = col == TTreeColumn::tcBuild ? BuildHint(module) : ModuleCellHint(module, col, FProject.Modules());
-        return hint.isEmpty() ? QVariant() : QVariant(hint);
+        return hint.isEmpty() ? QVariant() : QVariant(PlainToolTip(hint));
     }
     case Qt::TextAlignmentRole:
         if (col == TTreeColumn::tcAddress)

@@ -1,5 +1,7 @@
 #include "forms/models/PropertyEditors.h"
 
+#include "forms/common/Labels.h"
+
 #include "app/QxApp/Numbers.h"
 #include "app/QxApp/Texts.h"
 
@@ -361,7 +363,7 @@ TStringEditLink::TStringEditLink(const TParameter& parameter, TChannel* channel,
 
 QWidget* TStringEditLink::CreateControl(QWidget* parent) const
 {
-    auto* label = new QLabel(FText, parent);
+    QLabel* label = CreatePlainLabel(FText, parent);
     label->setObjectName(QStringLiteral("lblParameter"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);

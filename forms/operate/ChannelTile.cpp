@@ -1,5 +1,7 @@
 #include "forms/operate/ChannelTile.h"
 
+#include "forms/common/Labels.h"
+
 #include "app/QxApp/ChannelStatusTexts.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/TreeIcons.h"
@@ -18,7 +20,7 @@ namespace Quorix {
 
 TControlDialogChannel::TControlDialogChannel(QWidget* parent, TChannel& channel, const TModResource* resources)
     : QFrame(parent), FChannel(&channel), FUse(new QCheckBox(this)), FIcon(new QLabel(this)),
-      FName(new QLabel(channel.GetFullCaption(), this)), FStatus(new QLabel(this))
+      FName(CreatePlainLabel(channel.GetFullCaption(), this)), FStatus(CreatePlainLabel(QString(), this))
 {
     setObjectName(QStringLiteral("tile%1").arg(channel.ChannelIdx()));
     setFrameShape(QFrame::StyledPanel);

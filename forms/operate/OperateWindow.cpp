@@ -6,6 +6,7 @@
 #include "forms/operate/OperationFrames.h"
 #include "forms/operate/TemperatureFrames.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/ScreenRoom.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -78,7 +79,7 @@ void TNewControlDialog::BuildLayout()
 {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    auto* title = new QLabel(ModuleLine(*FModule), this);
+    QLabel* title = CreatePlainLabel(ModuleLine(*FModule), this);
     title->setObjectName(QStringLiteral("lblModule"));
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();

@@ -1,5 +1,8 @@
 #include "forms/operate/OperationFrame.h"
 
+#include "forms/common/Labels.h"
+
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxMod/WindowPictures.h"
 
 #include <QEvent>
@@ -27,7 +30,7 @@ TBaseOperationDialog::TBaseOperationDialog(QWidget* parent, const QString& title
     FTitlePanel->setCursor(Qt::PointingHandCursor);
     auto* titleLayout = new QHBoxLayout(FTitlePanel);
     titleLayout->setContentsMargins(6, 0, 4, 0);
-    FTitle = new QLabel(title, FTitlePanel);
+    FTitle = CreatePlainLabel(title, FTitlePanel);
     FTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont bold = FTitle->font();
     bold.setBold(true);
@@ -35,7 +38,7 @@ TBaseOperationDialog::TBaseOperationDialog(QWidget* parent, const QString& title
     FHint = new QLabel(FTitlePanel);
     FHint->setObjectName(QStringLiteral("imgHintMemo"));
     FHint->setPixmap(WindowPixmap(WindowPicture::Information));
-    FHint->setToolTip(description);
+    FHint->setToolTip(PlainToolTip(description));
     FArrowDown = new QToolButton(FTitlePanel);
     FArrowDown->setObjectName(QStringLiteral("imgArrowDown"));
     FArrowDown->setArrowType(Qt::DownArrow);

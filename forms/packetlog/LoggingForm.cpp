@@ -3,6 +3,7 @@
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/CommandButtons.h"
 #include "forms/common/FileDialogs.h"
+#include "forms/common/Labels.h"
 #include "forms/models/PacketLogModel.h"
 #include "forms/packetlog/LogFilterDialog.h"
 #include "forms/packetlog/PacketCreatorForm.h"
@@ -10,6 +11,7 @@
 
 #include "app/QxApp/Folders.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxProj/Project.h"
 #include "app/QxMod/WindowPictures.h"
@@ -176,7 +178,7 @@ QWidget* TLoggingForm::BuildFilterBar()
     help->setObjectName(QStringLiteral("btnFilterHelp"));
     layout->addWidget(clear);
     layout->addWidget(help);
-    FFilterReason = new QLabel(bar);
+    FFilterReason = CreatePlainLabel(QString(), bar);
     FFilterReason->setObjectName(QStringLiteral("lblFilterReason"));
     QPalette reason = FFilterReason->palette();
     reason.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
@@ -385,7 +387,7 @@ void TLoggingForm::ShowFilterReason(const QString& reason)
 {
     FFilterReason->setText(reason);
     FFilterReason->setVisible(!reason.isEmpty());
-    FFilter->setToolTip(reason);
+    FFilter->setToolTip(PlainToolTip(reason));
 }
 
 void TLoggingForm::ResetRows()

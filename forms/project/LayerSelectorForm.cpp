@@ -157,7 +157,7 @@ void TLayerSelectorForm::RemoveSelectedLayers()
     if (moved > 0 && FLayers.Count() > 0 && !FLayers.Layer(0)->Visible())
         ShowInformation(Format(Tr("QxProject", "%d module(s) of the removed layer(s) moved to layer 0 \"%s\", which "
                                                "is hidden. Show that layer to see them in the module tree again."),
-                               {int(moved), FLayers.Layer(0)->Caption()}));
+                               {int(moved), QuotedPiece(FLayers.Layer(0)->Caption())}));
 }
 
 void TLayerSelectorForm::EditSelectedLayer()

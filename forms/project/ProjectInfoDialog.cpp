@@ -88,11 +88,11 @@ QWidget* TProjectInfoDialog::BuildGeneralTab()
     FComments = new QPlainTextEdit(page);
     FComments->setObjectName(QStringLiteral("memComments"));
     form->addRow(Tr("QxProject", "Comments:"), FComments);
-    auto* modified = new QLabel(page);
+    QLabel* modified = CreatePlainLabel(QString(), page);
     modified->setObjectName(QStringLiteral("lblModified"));
     if (!FProject.DateModified().isEmpty())
         modified->setText(Format(Tr("QxProject", "Last modified on %s, with QuorixLink %s"),
-                                 {FProject.DateModified(), FProject.Version()}));
+                                 {QuotedPiece(FProject.DateModified()), QuotedPiece(FProject.Version())}));
     form->addRow(modified);
     return page;
 }

@@ -1,5 +1,6 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/UnfinishedWork.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -57,7 +58,7 @@ QString LostConnectionText(int unwritten)
 
 QLabel* AddSummaryRow(QFormLayout* form, const char* caption, const char* name, const QString& text)
 {
-    auto* value = new QLabel(text);
+    QLabel* value = CreatePlainLabel(text);
     value->setObjectName(QLatin1String(name));
     form->addRow(Tr("QxTasks", caption), value);
     return value;

@@ -108,7 +108,7 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
       FModules(new QTreeWidget(this)),
       FSlotPanel(new QWidget(this)),
       FSlotGrid(new QGridLayout(FSlotPanel)),
-      FErrorLine(new QLabel(this)),
+      FErrorLine(CreatePlainLabel(QString(), this)),
       FWrite(new QPushButton(Tr("QxAddress", "Write changes"), this)),
       FCategories(new TCategorySelectionFrame(this)),
       FAutoSelect(new QCheckBox(Tr("QxAddress", "Automatically select \r\ndetected modules")

@@ -34,7 +34,7 @@ QWidget* CentredPanel(QWidget* parent, const char* name, std::initializer_list<Q
     layout->addStretch(1);
     bool first = true;
     for (const QString& text : texts) {
-        QLabel* label = first ? CreateTitleLabel(text, panel) : new QLabel(text, panel);
+        QLabel* label = first ? CreateTitleLabel(text, panel) : CreatePlainLabel(text, panel);
         // A folder or file named there can be copied.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setAlignment(Qt::AlignCenter);

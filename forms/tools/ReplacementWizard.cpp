@@ -103,7 +103,7 @@ TReplacementWizardDialog::TReplacementWizardDialog(QWidget* owner, const TQuorix
     auto* defectiveRow = new QHBoxLayout;
     FDefectivePicture = new QLabel(second);
     FDefectivePicture->setObjectName(QStringLiteral("imgDefective"));
-    FDefectiveCaption = new QLabel(second);
+    FDefectiveCaption = CreatePlainLabel(QString(), second);
     FDefectiveCaption->setObjectName(QStringLiteral("lblDefective"));
     defectiveRow->addWidget(FDefectivePicture);
     defectiveRow->addWidget(FDefectiveCaption, 1);
@@ -132,7 +132,7 @@ TReplacementWizardDialog::TReplacementWizardDialog(QWidget* owner, const TQuorix
     auto* fourth = new TCallbackWizardPage;
     fourth->setTitle(Tr("QxReplacementWizard", "Overview"));
     auto* fourthLayout = new QVBoxLayout(fourth);
-    FOverview = new QLabel(fourth);
+    FOverview = CreatePlainLabel(QString(), fourth);
     FOverview->setObjectName(QStringLiteral("lblOverview"));
     FOverview->setWordWrap(true);
     fourthLayout->addWidget(FOverview);

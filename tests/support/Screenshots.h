@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MarkupLabels.h"
 #include "support/Mnemonics.h"
 #include "support/TestLanguage.h"
 
@@ -42,11 +43,15 @@ inline void ExpectDistinctAccelerators(QWidget& widget)
         ADD_FAILURE() << "window " << name.toStdString() << " gives two texts one accelerator: " << clash.toStdString();
 }
 
-// Also checks the window's accelerators (ChecksAccelerators).
+// Also checks the window's accelerators (ChecksAccelerators), and that no label reads its text as
+// markup but the program's own rich labels.
 inline bool SaveScreenshot(QWidget& widget, const QString& name)
 {
     if (ChecksAccelerators())
         ExpectDistinctAccelerators(widget);
+    const QStringList markup = MarkupLabels(widget);
+    EXPECT_TRUE(markup.isEmpty()) << "labels that read their text as markup in " << name.toStdString() << ":\n"
+                                  << markup.join(u'\n').toStdString();
     return SaveScreenshot(widget.grab().toImage(), name);
 }
 

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
 #include "forms/config/rules/AnalogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -202,8 +203,8 @@ bool MeteoLevelsValid(TAlarmComperator comperator, double activation, double dea
 }
 
 TAnalogAlarmConditionDialog::TAnalogAlarmConditionDialog(QWidget* owner, TKMQ46& module)
-    : QDialog(owner), FName(new QLabel), FSensor(NamedCombo("cbSensor")), FComperator(NamedCombo("cbComperator")),
-      FWhen(new QLabel), FLevelInfo(new QLabel)
+    : QDialog(owner), FName(CreatePlainLabel(QString())), FSensor(NamedCombo("cbSensor")),
+      FComperator(NamedCombo("cbComperator")), FWhen(CreatePlainLabel(QString())), FLevelInfo(new QLabel)
 {
     setObjectName(QStringLiteral("TAnalogAlarmConditionDialog"));
     setWindowTitle(Tr(ConditionContext, "Alarm threshold settings"));
@@ -228,7 +229,7 @@ TAnalogAlarmConditionDialog::TAnalogAlarmConditionDialog(QWidget* owner, TKMQ46&
 
     auto makeLevel = [](const char* mode, const char* value, const char* useCurrent, const char* time,
                         const QString& modeHint) {
-        TLevel level{NamedCombo(mode), new QLabel(QStringLiteral("+")), LevelSpin(value), new QLabel,
+        TLevel level{NamedCombo(mode), new QLabel(QStringLiteral("+")), LevelSpin(value), CreatePlainLabel(QString()),
                      UseCurrentButton(useCurrent), ReactionTimeCombo(time)};
         level.Mode->setToolTip(modeHint);
         level.Value->setToolTip(Tr(ConditionContext, "The value of the threshold (in case of an absolute value), or "
@@ -451,11 +452,11 @@ void TAnalogAlarmConditionDialog::accept()
 }
 
 TMeteoAlarmConditionDialog::TMeteoAlarmConditionDialog(QWidget* owner, TKMMETEO& module)
-    : QDialog(owner), FModule(module), FName(new QLabel), FType(NamedCombo("cbAlarmType")),
+    : QDialog(owner), FModule(module), FName(CreatePlainLabel(QString())), FType(NamedCombo("cbAlarmType")),
       FComperator(NamedCombo("cbComperator")), FActivation(LevelSpin("sActivationLevel")),
       FDeactivation(LevelSpin("sDeactivationLevel")), FActivationTime(ReactionTimeCombo("cbOffToOnReactionTime")),
-      FDeactivationTime(ReactionTimeCombo("cbOnToOffReactionTime")), FWhen(new QLabel), FCurrent(new QLabel),
-      FError(new QLabel), FUpdate(new QTimer(this))
+      FDeactivationTime(ReactionTimeCombo("cbOnToOffReactionTime")), FWhen(CreatePlainLabel(QString())),
+      FCurrent(new QLabel), FError(new QLabel), FUpdate(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMeteoAlarmConditionDialog"));
     setWindowTitle(Tr(ConditionContext, "Alarm threshold settings"));

@@ -2,6 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/HintImageFrame.h"
+#include "forms/common/Labels.h"
 #include "forms/config/rules/AnalogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -85,7 +86,7 @@ TAnalogSensorConfigurationPointDialog::TAnalogSensorConfigurationPointDialog(QWi
     grid->addWidget(increments, 1, 1);
     grid->addWidget(new QLabel(Tr(PointContext, "Readout:")), 2, 0);
     grid->addWidget(FReadout, 2, 1);
-    grid->addWidget(new QLabel(channel.UnitCharacter()), 2, 2);
+    grid->addWidget(CreatePlainLabel(channel.UnitCharacter()), 2, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(CreateOkCancelRow(*this, Tr(PointContext, "Ok"), Tr(PointContext, "Cancel")));
@@ -114,7 +115,7 @@ void TAnalogSensorConfigurationPointDialog::SetReadout(double value)
 
 TAnalogSensorCalibrationForm::TAnalogSensorCalibrationForm(QWidget* owner, TAnalogInChannel& channel)
     : QDialog(owner), FChannel(channel), FMeasure(NamedDoubleSpin("txtMeasure")), FUnit(new QComboBox),
-      FCurrent(new QLabel), FRange(new QLabel), FChannelLink(channel.Links())
+      FCurrent(CreatePlainLabel(QString())), FRange(CreatePlainLabel(QString())), FChannelLink(channel.Links())
 {
     setObjectName(QStringLiteral("TAnalogSensorCalibrationForm"));
     setWindowTitle(Tr(CalibrationContext, "Sensor calibration"));
@@ -242,7 +243,7 @@ TAnalogDebugDialog::TAnalogDebugDialog(QWidget* owner, TAnalogInChannel& channel
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(from, row, 1);
         grid->addWidget(to, row, 2);
-        grid->addWidget(new QLabel(unit), row, 3);
+        grid->addWidget(CreatePlainLabel(unit), row, 3);
         auto* button = new QPushButton(Tr(DebugContext, "Print"));
         button->setObjectName(QLatin1String(name));
         button->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
 #include "forms/common/Named.h"
 #include "forms/common/ScreenRoom.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
@@ -86,13 +87,14 @@ TCounterAlarmDialogBase::TCounterAlarmDialogBase(bool extended)
       FComperator(Named(new QComboBox, "cbComperator")),
       FActivationCaption(new QLabel(Tr(CounterAlarmContext, "Activation level:"))),
       FActivation(LevelEdit("txtAlarmActivation")), FActivationUnit(Named(new QLabel, "lblActivationLevelUnit")),
-      FName(Named(new QLineEdit, "txtAlarmName")), FCounterName(Named(new QLabel, "lblCounterChannelName")),
+      FName(Named(new QLineEdit, "txtAlarmName")),
+      FCounterName(Named(CreatePlainLabel(QString()), "lblCounterChannelName")),
       FDeactivationPanel(Named(new QWidget, "pnlDeactivation")),
       FDeactivationCaption(new QLabel(Tr(CounterAlarmContext, "Deactivation level:"))),
       FDeactivation(LevelEdit("txtAlarmDeactivation")),
       FDeactivationUnit(Named(new QLabel, "lblDeactivationLevelUnit")),
       FAuto(Named(new QCheckBox(Tr(CounterAlarmContext, "Auto")), "chkAuto")),
-      FDescription(Named(new QLabel, "lblAlarmLabel"))
+      FDescription(Named(CreatePlainLabel(QString()), "lblAlarmLabel"))
 {
     setWindowTitle(Tr(CounterAlarmContext, "Counter alarm"));
     FAuto->setChecked(true);

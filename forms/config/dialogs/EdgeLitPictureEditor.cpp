@@ -3,6 +3,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/LcdIconDialog.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
@@ -109,7 +110,7 @@ TEdgeLitBitmapEditorDialog::TEdgeLitBitmapEditorDialog(QWidget* owner)
     FGlassLayout->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
         FButtonTexts[std::size_t(i)] = Format(Tr("EdgeLitBitmapEditorDialog", "Button %d"), {i + 1});
-        auto* label = new QLabel;
+        QLabel* label = CreatePlainLabel(QString());
         label->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
         FButtonLabels[std::size_t(i)] = label;
     }

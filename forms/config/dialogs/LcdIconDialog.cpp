@@ -46,8 +46,10 @@ TLcdIconDialog::TLcdIconDialog(QWidget* owner)
     clear->setObjectName(QStringLiteral("btnClear"));
     connect(clear, &QPushButton::clicked, this, [this] { SetIcon(QImage()); });
 
-    auto* viewList = new QLabel(QStringLiteral("<a href=\"list\">%1</a>").arg(Tr("LcdIconDialog", "View list")));
+    auto* viewList =
+        new QLabel(QStringLiteral("<a href=\"list\">%1</a>").arg(Tr("LcdIconDialog", "View list").toHtmlEscaped()));
     viewList->setObjectName(QStringLiteral("lblViewList"));
+    viewList->setTextFormat(Qt::RichText);
     viewList->setCursor(Qt::PointingHandCursor);
     viewList->setAttribute(Qt::WA_Hover);
     viewList->setStyleSheet(QStringLiteral("QLabel:hover { color: #87CEEB; }"));

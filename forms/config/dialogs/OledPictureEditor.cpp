@@ -3,6 +3,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
 #include "forms/config/dialogs/LcdIconDialog.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/framework/PanelPicture.h"
@@ -98,7 +99,7 @@ TBitmapEditorDialog::TBitmapEditorDialog(QWidget* owner)
     glassGrid->setContentsMargins(12, 12, 12, 12);
     glassGrid->addWidget(FCanvas, 0, 1, 2, 1);
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(Format(Tr("BitmapEditorDialog", "Button %d"), {i + 1}));
+        QLabel* label = CreatePlainLabel(Format(Tr("BitmapEditorDialog", "Button %d"), {i + 1}));
         label->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
         label->setAlignment((i % 2 == 0 ? Qt::AlignRight : Qt::AlignLeft) | (i < 2 ? Qt::AlignTop : Qt::AlignBottom));
         label->setMinimumWidth(90);

@@ -150,14 +150,14 @@ QWidget* TConfigFormAnalogSensor::CreateStatusTab()
         "The current value as measured by the sensor. \r\nThe bottom line is the measured value in mV, Ohm, Hz or mA "
         "according to the type of sensor, with the offset (cfr. Advanced tab) between parentheses. \r\nThe top line "
         "is this measurement (offset included) converted to readout units (eg. °C, ppm, ...).");
-    FCurrentValue = new QLabel;
+    FCurrentValue = CreatePlainLabel(QString());
     FCurrentValue->setObjectName(QStringLiteral("lblCurrentValue"));
     QFont big = FCurrentValue->font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
     FCurrentValue->setFont(big);
     FCurrentValue->setToolTip(valueHint);
-    FMeasureValue = new QLabel;
+    FMeasureValue = CreatePlainLabel(QString());
     FMeasureValue->setObjectName(QStringLiteral("lblMeasureValue"));
     FMeasureValue->setToolTip(valueHint);
     auto* grid = new QGridLayout(tab);
@@ -250,7 +250,7 @@ QWidget* TConfigFormAnalogSensor::CreateDataTab()
     connect(FDecimals, &QComboBox::activated, this, [this](int index) { ChangePrecision(index); });
     connect(FUnit, &QLineEdit::textEdited, this, [this](const QString& text) {
         FChannel.SetUnitCharacter(text);
-        FAxisY->setTitleText(FChannel.UnitCharacter());
+        FAxisY->setTitleText(FChannel.UnitCharacter().toHtmlEscaped());
         FPointsModel->Repaint();
         for (QLabel* unit : FThresholdUnits)
             unit->setText(FChannel.UnitCharacter());
@@ -268,7 +268,7 @@ QWidget* TConfigFormAnalogSensor::CreateDataTab()
 QWidget* TConfigFormAnalogSensor::CreateModesTab()
 {
     FModesTab = new QWidget;
-    FMode = new QLabel;
+    FMode = CreatePlainLabel(QString());
     FMode->setObjectName(QStringLiteral("lblMode"));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(Tr(SensorContext, "Current active mode:")), 0, 0);
@@ -279,7 +279,7 @@ QWidget* TConfigFormAnalogSensor::CreateModesTab()
         threshold->setObjectName(QStringLiteral("txtMode") + n);
         threshold->setDecimals(1);
         threshold->setSingleStep(0.5);
-        auto* unit = new QLabel;
+        QLabel* unit = CreatePlainLabel(QString());
         auto* name = new QLineEdit;
         name->setObjectName(QStringLiteral("txtNameMode") + n);
         AttachNameRules(*name, SensorNameSize);
@@ -331,7 +331,7 @@ QWidget* TConfigFormAnalogSensor::CreateAdvancedTab()
     auto* tab = new QWidget;
     FOffsetBox = new QGroupBox(Tr(SensorContext, "Calibration offset"));
     FOffsetBox->setObjectName(QStringLiteral("gbCalibrationOffset"));
-    FOffset = new QLabel;
+    FOffset = CreatePlainLabel(QString());
     FOffset->setObjectName(QStringLiteral("lblOffsetValue"));
     auto* set = SensorButton(Tr(SensorContext, "Set offset"), "btnSetOffset");
     auto* row = new QHBoxLayout(FOffsetBox);
@@ -396,7 +396,7 @@ QWidget* TConfigFormAnalogSensor::CreateCalibrationTab()
                  bool ok = false;
                  const uint value = text.trimmed().toUInt(&ok);
                  if (!ok || value > 0xFFFF) {
-                     ShowError(Format(Tr(SensorContext, "\"%s\" is not a value from 0 to 65535"), {text}));
+                     ShowError(Format(Tr(SensorContext, "\"%s\" is not a value from 0 to 65535"), {QuotedPiece(text)}));
                      return;
                  }
                  FChannel.SetCalibrationValue(row, uint16_t(value));
@@ -509,7 +509,8 @@ void TConfigFormAnalogSensor::UpdateEnabling()
 void TConfigFormAnalogSensor::ShowCurve()
 {
     FCurve->clear();
-    FAxisY->setTitleText(FChannel.UnitCharacter());
+    // A chart reads its titles as markup.
+    FAxisY->setTitleText(FChannel.UnitCharacter().toHtmlEscaped());
     FAxisX->setTitleText(MeasureUnit(FChannel.SensorType()));
     double minX = 0, maxX = 1, minY = 0, maxY = 1;
     bool first = true;

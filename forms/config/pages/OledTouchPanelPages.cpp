@@ -11,6 +11,7 @@
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxMod/ImageList.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
@@ -301,7 +302,7 @@ void TOledTouchPanelFrame::ShowPage()
     for (int i = 0; i < ButtonsPerPage; ++i) {
         const TButtonRow& row = FButtonRows[std::size_t(i)];
         row.Label->setText(OledText("Button %1:").arg(ButtonNumber(i)));
-        row.Name.Control()->setToolTip(Button(i).GetCaption());
+        row.Name.Control()->setToolTip(PlainToolTip(Button(i).GetCaption()));
         FBacklights[std::size_t(i)]->setText(OledText("Button %1").arg(ButtonNumber(i)));
     }
     for (TFieldRow* row : FPageRows)

@@ -33,6 +33,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -190,6 +191,32 @@ TEST_F(ProgramStartTest, TheModulesThisVersionCannotShowAreCountedInTheStoredLan
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 10000));
         EXPECT_TRUE(Messages.first().startsWith(QString::fromUtf8(c.Box))) << Messages.join(u'|').toStdString();
     }
+}
+
+// A project that made a box fail while it opened at start-up (a module type that Qt read as a
+// picture to load) ended the program: the program starts, says so, and leaves the file closed.
+TEST_F(ProgramStartTest, AProjectThatFailsWhileItOpensAtStartIsToldAndLeftClosed)
+{
+    TProject written;
+    written.SetFileName(Path(QStringLiteral("failing.qzp")));
+    AddModule(written, TModuleType::KMQ16, 0x1409, 0x10);
+    AddModule(written, TModuleType::KMQ22, 0x1409, 0x20);
+    const QString xml = QString::fromUtf8(written.ExportStream());
+    WriteFile(QStringLiteral("failing.qzp"),
+              QString(xml).replace(QStringLiteral("type=\"KMQ22\""), QStringLiteral("type=\"NOSUCH\"")).toUtf8());
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        if (box.text().contains(QStringLiteral("NOSUCH")))
+            throw std::bad_alloc();
+        Messages << box.text();
+        return QMessageBox::Ok;
+    });
+    SetLanguage(QStringLiteral("failing"), QStringLiteral("en"));
+    TRunningProgram program(Start(QStringLiteral("failing"), {written.FileName()}));
+    EXPECT_FALSE(program.MainForm().Project().Active());
+    EXPECT_EQ(program.MainForm().Project().Modules().Count(), 0);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.first().startsWith(QStringLiteral("Failed to open project")))
+        << Messages.first().toStdString();
 }
 
 // A missing or damaged translation started English without a word; a damaged settings file made

@@ -1,0 +1,13 @@
+#include "app/QxApp/PlainTexts.h"
+
+#include <QTextDocument>
+
+namespace Quorix {
+
+QString PlainToolTip(const QString& text)
+{
+    // A text that Qt would not read as markup stays as it is, so that it keeps its plain lines.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+}
+
+} // namespace Quorix

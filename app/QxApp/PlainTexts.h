@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace Quorix {
+
+// Texts the program did not write (names, remarks, units, paths, what was typed) are shown as
+// written. Labels and message boxes take the plain format for that; a tooltip has no format of its
+// own and is read as markup when it looks like markup.
+
+// The tooltip that shows the text as written, line ends included.
+QString PlainToolTip(const QString& text);
+
+} // namespace Quorix

@@ -1,0 +1,194 @@
+// Names, remarks, units, project fields and what was typed look like markup: every road by which
+// they reach a message, a label, a tooltip or a chart shows them as they are stored.
+#include "MainFormFixture.h"
+
+#include "forms/config/pages/AnalogSensorPage.h"
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/operate/OperateWindow.h"
+#include "forms/project/ProjectInfoDialog.h"
+
+#include "app/QxApp/NoticeLine.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Module/Module.h"
+
+#include "support/MarkupLabels.h"
+#include "support/Screenshots.h"
+#include "support/WindowLook.h"
+
+#include <gtest/gtest.h>
+
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+// What a text in the format shows: as written, or as Qt reads it where it reads it as markup. A
+// tooltip has no format of its own: Qt reads it as in the automatic one.
+QString Shown(const QString& text, Qt::TextFormat format)
+{
+    if (!ReadsAsMarkup(text, format))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QString Shown(const QLabel& label)
+{
+    return Shown(label.text(), label.textFormat());
+}
+
+const QString ModuleName = QStringLiteral("<b>x</b>");
+const QString ChannelName = QStringLiteral("<i>y</i>");
+const QString Remark = QStringLiteral("<img src=missing>");
+const QString UnknownType = QStringLiteral("<img src=missing>");
+const QString DateModified = QStringLiteral("<b>x</b>");
+// A unit holds six characters.
+const QString Unit = QStringLiteral("<b>x");
+
+class TextsAsWritten : public TMainFormFixture
+{
+protected:
+    // Every message box is answered: No where it asks, else OK; what it showed is kept.
+    TextsAsWritten()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Boxes << Shown(box.text(), box.textFormat());
+            return box.standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+        });
+    }
+
+    // A relay module, an analog module and a module of a type no version knows, each holding a
+    // marker in every text it keeps; the project file marks its date of change.
+    QString WriteMarkedProject()
+    {
+        TProject project;
+        project.SetFileName(Path(QStringLiteral("Marked.qzp")));
+        TModule* relays = AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
+        relays->SetCaption(ModuleName);
+        relays->SetRemark(Remark);
+        relays->Channels().Item(1)->SetCaption(ChannelName);
+        relays->Serialize();
+        TModule* analog = AddModule(project, TModuleType::KMQ46, 0x2120, 0x40);
+        dynamic_cast<TKMQ46&>(*analog).AnalogInputs().GetChannelBySubIdx(0)->SetUnitCharacter(Unit);
+        analog->Serialize();
+        AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
+        QString xml = QString::fromUtf8(project.ExportStream());
+        xml.replace(QStringLiteral("type=\"KMQ07\""), QStringLiteral("type=\"%1\"").arg(UnknownType.toHtmlEscaped()));
+        xml.replace(QRegularExpression(QStringLiteral("<DateModified>[^<]*</DateModified>")),
+                    QStringLiteral("<DateModified>%1</DateModified>").arg(DateModified.toHtmlEscaped()));
+        WriteFile(QStringLiteral("Marked.qzp"), xml.toUtf8());
+        return project.FileName();
+    }
+
+    QStringList Boxes;
+};
+
+// Each road opens its window from the main window holding the marked project, and returns the
+// characters its widget shows; the window is rendered, which checks every label of it.
+struct TRoad
+{
+    const char* Name;
+    QString Stored;
+    std::function<QString(TMainForm&)> Shown;
+};
+
+TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
+{
+    auto form = MakeForm({"QuorixLink", WriteMarkedProject()});
+    ASSERT_TRUE(form->Project().Active());
+    TModule& relays = *form->Project().Modules().GetByAddress(0x10);
+    TAnalogInChannel& input = *dynamic_cast<TKMQ46&>(*form->Project().Modules().GetByAddress(0x40))
+                                   .AnalogInputs()
+                                   .GetChannelBySubIdx(0);
+    const QStringList startBoxes = Boxes;
+    const auto operate = [&relays](TMainForm& main) -> QWidget& {
+        main.OpenOperateWindow(relays, {});
+        return *main.OperateWindowOf(relays);
+    };
+
+    const std::vector<TRoad> roads{
+        {"the unknown-type notice when the project opens", UnknownType,
+         [&](TMainForm&) { return startBoxes.join(u'\n'); }},
+        {"the module tree's hint over the module's name", Remark,
+         [&](TMainForm& main) {
+             const QModelIndex name = main.TreeModel().IndexOfModule(&relays);
+             return Shown(name.data(Qt::ToolTipRole).toString(), Qt::AutoText);
+         }},
+        {"the Remove module question", ModuleName,
+         [&](TMainForm& main) {
+             Boxes.clear();
+             main.SelectModuleNode(&relays);
+             EXPECT_TRUE(Trigger(main, TCommandId::actRemoveModule));
+             return Boxes.join(u'\n');
+         }},
+        {"the Operate window's module line", ModuleName,
+         [&](TMainForm& main) {
+             QWidget& window = operate(main);
+             SaveScreenshot(window, QStringLiteral("MarkedOperate"));
+             return Shown(*window.findChild<QLabel*>(QStringLiteral("lblModule")));
+         }},
+        {"the Operate window's channel tile", ChannelName,
+         [&](TMainForm& main) {
+             QWidget& window = operate(main);
+             const QString tile = QStringLiteral("tile%1").arg(relays.Channels().Item(1)->ChannelIdx());
+             return Shown(*window.findChild<QWidget*>(tile)->findChild<QLabel*>(QStringLiteral("lblName")));
+         }},
+        {"Project Information's date of change", DateModified,
+         [&](TMainForm& main) {
+             TProjectInfoDialog dialog(&main, main.Project());
+             SaveScreenshot(dialog, QStringLiteral("MarkedProjectInfo"));
+             return Shown(*dialog.findChild<QLabel*>(QStringLiteral("lblModified")));
+         }},
+        {"the analog input's chart axis", Unit,
+         [&](TMainForm&) {
+             TConfigFormAnalogSensor page(nullptr, input);
+             auto* chart = page.findChild<QChartView*>();
+             auto* tabs = page.findChild<QTabWidget*>();
+             for (int tab = 0; tab < tabs->count(); ++tab)
+                 if (tabs->widget(tab)->isAncestorOf(chart))
+                     tabs->setCurrentIndex(tab);
+             page.resize(900, 600);
+             page.show();
+             SettleLayouts();
+             SaveScreenshot(page, QStringLiteral("MarkedAnalogInput"));
+             QStringList titles;
+             for (QGraphicsItem* item : chart->scene()->items())
+                 if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                     titles << text->toPlainText();
+             return titles.join(u'\n');
+         }},
+        {"the line that tells what a typed text left out", QStringLiteral("<h1>24</h1>"),
+         [&](TMainForm&) {
+             QWidget window;
+             auto* edit = new QLineEdit(&window);
+             (new QVBoxLayout(&window))->addWidget(edit);
+             window.show();
+             TNoticeLine line(*edit);
+             line.Show(QStringLiteral("\"<h1>24</h1>\""));
+             return Shown(*window.findChild<QLabel*>(QStringLiteral("lblEditNotice")));
+         }},
+    };
+    for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        EXPECT_TRUE(road.Shown(*form).contains(road.Stored)) << road.Stored.toStdString();
+    }
+}
+
+} // namespace
