@@ -252,7 +252,11 @@ void TPictureFace::DrawText(QPainter& painter, QPoint topLeft, const QString& te
                 }
         }
 
-    painter.drawImage(QPoint(topLeft.x() + left, topLeft.y() + FData->Ascent - up), layer);
+    int baseline = topLeft.y() + FData->Ascent;
+    const int pageHeight = painter.device()->height();
+    if (up + down <= pageHeight)
+        baseline = std::clamp(baseline, up, pageHeight - down);
+    painter.drawImage(QPoint(topLeft.x() + left, baseline - up), layer);
 }
 
 } // namespace Quorix

@@ -1,16 +1,128 @@
-// The texts of both picture editors' pictures: a picture is the same bytes under any font setting
-// of the desktop and in every run.
+// The texts of both picture editors' pictures: accents and descenders in a page's edge rows are
+// drawn whole, and a picture is the same bytes under any font setting of the desktop and in every
+// run.
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace Quorix;
+
+namespace {
+
+bool Lit(const QImage& picture, int x, int y)
+{
+    return (picture.pixel(x, y) & RGB_MASK) == RGB_MASK;
+}
+
+int LitCount(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += Lit(picture, x, y) ? 1 : 0;
+    return count;
+}
+
+// The lit pixels within their bounding box, as '#' and '.' rows: the shape of what is drawn,
+// wherever it stands.
+std::string Shape(const QImage& picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (Lit(picture, x, y))
+                box |= QRect(x, y, 1, 1);
+    std::string rows;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            rows += Lit(picture, x, y) ? '#' : '.';
+        rows += '\n';
+    }
+    return rows;
+}
+
+// A text drawn alone in one row of a page, bold or regular.
+using TRowDrawing = std::function<QImage(const QString& text, bool bold)>;
+
+TRowDrawing OledRow(TTextPosition position)
+{
+    return [position](const QString& text, bool bold) {
+        TOledPicture picture;
+        picture.SetBold(bold);
+        picture.SetText(position, text);
+        return DrawOledPicture(picture);
+    };
+}
+
+TRowDrawing EdgeLitLine(int line, int size)
+{
+    return [line, size](const QString& text, bool bold) {
+        TEdgeLitOledPicture picture;
+        picture.SetSize(size);
+        picture.SetBold(bold);
+        picture.Lines(line).SetTextLeft(text);
+        return DrawEdgeLitPicture(picture);
+    };
+}
+
+} // namespace
+
+TEST(PictureTextEdges, AccentsAndDescendersInAPagesEdgeRowsAreDrawnWholeAndEveryAccentShows)
+{
+    struct TEdge
+    {
+        std::string What;
+        TRowDrawing Edge;
+        TRowDrawing Centre;
+    };
+    std::vector<TEdge> edges = {
+        {"OLED top row", OledRow(TTextPosition::tpTopRight), OledRow(TTextPosition::tpCenterRight)},
+        {"OLED bottom row", OledRow(TTextPosition::tpBottomLeft), OledRow(TTextPosition::tpCenterLeft)},
+    };
+    // The factory size, and sizes at which a cedilla lost its lowest row.
+    for (const int size : {11, 12, 16})
+        for (const int line : {0, 8})
+            edges.push_back({"edge-lit line " + std::to_string(line) + " at " + std::to_string(size) + " pt",
+                             EdgeLitLine(line, size), EdgeLitLine(4, size)});
+
+    // Each accented capital with the letters it must not look like: its plain letter and the
+    // letters with its other accents.
+    const std::vector<QStringList> families = {{"A", "Â", "Ä", "À"}, {"E", "Ê", "Ë", "É", "È"}, {"C", "Ç"},
+                                               {"O", "Ô", "Ö"}};
+    const QStringList descenders = {"g", "j", "p", "q", "y"};
+
+    for (const TEdge& edge : edges)
+        for (const bool bold : {false, true}) {
+            const std::string where = edge.What + (bold ? ", bold" : ", regular") + ": ";
+            for (const QStringList& family : families)
+                for (qsizetype i = 1; i < family.size(); ++i) {
+                    const QImage accented = edge.Edge(family[i], bold);
+                    EXPECT_EQ(LitCount(accented), LitCount(edge.Centre(family[i], bold)))
+                        << where << family[i].toStdString() << " drawn whole:\n" << Shape(accented);
+                    for (qsizetype j = 0; j < family.size(); ++j)
+                        if (j != i)
+                            EXPECT_NE(Shape(accented), Shape(edge.Edge(family[j], bold)))
+                                << where << family[i].toStdString() << " looks like " << family[j].toStdString();
+                }
+            for (const QString& letter : descenders) {
+                const QImage drawn = edge.Edge(letter, bold);
+                EXPECT_EQ(LitCount(drawn), LitCount(edge.Centre(letter, bold)))
+                    << where << letter.toStdString() << " drawn whole:\n" << Shape(drawn);
+            }
+        }
+}
 
 TEST(PictureTextSettings, BothEditorsDrawTheSameBytesUnderOtherFontSettingsAndInEveryRun)
 {
