@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libzip-dev libminizip-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libzip-dev libminizip-dev libfreetype-dev
   qtkeychain-qt6-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev lld socat
 )

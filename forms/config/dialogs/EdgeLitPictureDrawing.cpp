@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 
 #include "forms/config/dialogs/OledPictureDrawing.h"
+#include "forms/config/dialogs/PictureFace.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/Oled/EdgeLitOledDrawer.h"
@@ -41,12 +42,12 @@ QImage DrawEdgeLitPicture(const TEdgeLitOledPicture& picture)
         QPainter painter(&canvas);
         PreparePicturePainter(painter, canvas);
         const int size = std::clamp(picture.Size(), EdgeLitMinFontSize, EdgeLitMaxFontSize);
-        const QRawFont font = OledPictureFont(picture.Bold(), int(Round(size * EdgeLitPixelsPerInch / 72.0)));
-        const TEdgeLitTextFace face{
-            PictureTextHeight(font), [&](const QString& text) { return PictureTextWidth(font, text); },
-            [&](QPainter& p, QPoint topLeft, const QString& text) { DrawPictureText(p, font, topLeft, text); }};
+        const TPictureFace face(picture.Bold(), int(Round(size * EdgeLitPixelsPerInch / 72.0)));
+        const TEdgeLitTextFace textFace{
+            face.Height(), [&](const QString& text) { return face.TextWidth(text); },
+            [&](QPainter& p, QPoint topLeft, const QString& text) { face.DrawText(p, topLeft, text); }};
         for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i)
-            DrawEdgeLitLine(painter, picture.Lines(i), face);
+            DrawEdgeLitLine(painter, picture.Lines(i), textFace);
     }
     ThresholdToWhite(canvas);
     return ToOneBit(canvas);

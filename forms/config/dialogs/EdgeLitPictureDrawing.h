@@ -15,7 +15,7 @@ constexpr int EdgeLitMinFontSize = 1;
 constexpr int EdgeLitMaxFontSize = 72;
 
 // The page picture as the editor draws it from its nine lines, font size and bold flag, in the face
-// of OledPictureFont at 92 pixels per inch: a 128 x 128 Format_Mono image, colour 0 black and 1 white.
+// of TPictureFace at 92 pixels per inch: a 128 x 128 Format_Mono image, colour 0 black and 1 white.
 QImage DrawEdgeLitPicture(const TEdgeLitOledPicture& picture);
 
 // The picture's bitmap is 128 x 128 and lights exactly the pixels DrawEdgeLitPicture lights.

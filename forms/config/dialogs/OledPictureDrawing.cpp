@@ -1,12 +1,11 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 
+#include "forms/config/dialogs/PictureFace.h"
+
 #include "Quorix/Format.h"
 #include "Quorix/Oled/OledFactoryPicture.h"
 #include "Quorix/Translate.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QGlyphRun>
 #include <QImageReader>
 #include <QPainter>
 
@@ -15,34 +14,6 @@ namespace Quorix {
 namespace {
 
 constexpr int OledIconOffset = 16;
-
-QByteArray ReadOledFontFile(const char* name)
-{
-    QFile file(QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The glyphs and their pen positions from x = 0, whole pixels apart.
-struct TOledTextRun
-{
-    QList<quint32> Glyphs;
-    QList<QPointF> Positions;
-    int Width = 0;
-};
-
-TOledTextRun LayOutOledText(const QRawFont& font, const QString& text)
-{
-    TOledTextRun run;
-    run.Glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(run.Glyphs);
-    double x = 0;
-    for (const QPointF& advance : advances) {
-        run.Positions << QPointF(qRound(x), 0);
-        x += advance.x();
-    }
-    run.Width = qRound(x);
-    return run;
-}
 
 QPoint OledIconCorner(TImagePosition position)
 {
@@ -78,7 +49,7 @@ QPoint OledTextCorner(TTextPosition position, int w, int h, int d)
     return {};
 }
 
-void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& picture, TTextPosition textPos,
+void DrawOledText(QPainter& painter, const TPictureFace& face, const TOledPicture& picture, TTextPosition textPos,
                   TImagePosition iconPos)
 {
     int d = 0;
@@ -89,8 +60,7 @@ void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& p
     const QString& text = picture.GetText(textPos);
     if (text.isEmpty())
         return;
-    const QPoint corner = OledTextCorner(textPos, PictureTextWidth(font, text), PictureTextHeight(font), d);
-    DrawPictureText(painter, font, corner, text);
+    face.DrawText(painter, OledTextCorner(textPos, face.TextWidth(text), face.Height(), d), text);
 }
 
 TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight, bool exact)
@@ -115,66 +85,10 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
     return {image, QString()};
 }
 
-} // namespace
-
-namespace {
-
-// The panels' factory pages show their labels as the editor draws them. Fonts need a GUI
-// application: without one a factory page keeps its label boxes.
-QImage DrawFactoryPicture(const TOledPicture& picture)
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QImage();
-    return DrawOledPicture(picture);
-}
-
-[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawFactoryPicture, true);
+// The panels' factory pages show their labels as the editor draws them.
+[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawOledPicture, true);
 
 } // namespace
-
-QRawFont OledPictureFont(bool bold, int pixelSize)
-{
-    // The font files are read once; the font itself is made for each use, as it must not outlive
-    // the application.
-    static const QByteArray regular = ReadOledFontFile(":/fonts/LiberationSans-Regular.ttf");
-    static const QByteArray boldFace = ReadOledFontFile(":/fonts/LiberationSans-Bold.ttf");
-    return QRawFont(bold ? boldFace : regular, pixelSize, QFont::PreferFullHinting);
-}
-
-int PictureTextWidth(const QRawFont& font, const QString& text)
-{
-    return LayOutOledText(font, text).Width;
-}
-
-int PictureTextHeight(const QRawFont& font)
-{
-    return qRound(font.ascent()) + qRound(font.descent());
-}
-
-void DrawPictureText(QPainter& painter, const QRawFont& font, QPoint topLeft, const QString& text)
-{
-    if (text.isEmpty() || !font.isValid())
-        return;
-    const TOledTextRun run = LayOutOledText(font, text);
-    QGlyphRun glyphs;
-    glyphs.setRawFont(font);
-    glyphs.setGlyphIndexes(run.Glyphs);
-    glyphs.setPositions(run.Positions);
-    // Glyphs drawn on a one-bit image take the font's hinting for black and white: whole strokes a
-    // pixel or more wide. Smoothed glyphs cut to white would lose the strokes that fall between
-    // two pixels.
-    const QPaintDevice& device = *painter.device();
-    QImage layer(device.width(), device.height(), QImage::Format_Mono);
-    layer.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    layer.fill(0);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setPen(Qt::white);
-        layerPainter.drawGlyphRun(topLeft + QPoint(0, qRound(font.ascent())), glyphs);
-    }
-    layer.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 255, 255)});
-    painter.drawImage(0, 0, layer);
-}
 
 QImage CreatePictureCanvas(int width, int height)
 {
@@ -211,18 +125,18 @@ QImage DrawOledPicture(const TOledPicture& picture)
             painter.drawLine(0, 16, OledPageWidth, 16);
         if (picture.VerticalDivider())
             painter.drawLine(64, 0, 64, OledPageHeight);
-        const QRawFont font = OledPictureFont(picture.Bold());
+        const TPictureFace face(picture.Bold(), OledTextPixelSize);
         using enum TTextPosition;
         using enum TImagePosition;
-        DrawOledText(painter, font, picture, tpTopLeft, ipTopLeft);
-        DrawOledText(painter, font, picture, tpTopCenter, ipNone);
-        DrawOledText(painter, font, picture, tpTopRight, ipTopRight);
-        DrawOledText(painter, font, picture, tpBottomLeft, ipBottomLeft);
-        DrawOledText(painter, font, picture, tpBottomCenter, ipNone);
-        DrawOledText(painter, font, picture, tpBottomRight, ipBottomRight);
-        DrawOledText(painter, font, picture, tpCenterLeft, ipNone);
-        DrawOledText(painter, font, picture, tpCenter, ipNone);
-        DrawOledText(painter, font, picture, tpCenterRight, ipNone);
+        DrawOledText(painter, face, picture, tpTopLeft, ipTopLeft);
+        DrawOledText(painter, face, picture, tpTopCenter, ipNone);
+        DrawOledText(painter, face, picture, tpTopRight, ipTopRight);
+        DrawOledText(painter, face, picture, tpBottomLeft, ipBottomLeft);
+        DrawOledText(painter, face, picture, tpBottomCenter, ipNone);
+        DrawOledText(painter, face, picture, tpBottomRight, ipBottomRight);
+        DrawOledText(painter, face, picture, tpCenterLeft, ipNone);
+        DrawOledText(painter, face, picture, tpCenter, ipNone);
+        DrawOledText(painter, face, picture, tpCenterRight, ipNone);
     }
     ThresholdToWhite(canvas);
     return canvas;

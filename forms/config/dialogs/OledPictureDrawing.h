@@ -3,8 +3,6 @@
 #include "Quorix/Oled/OledPicture.h"
 
 #include <QImage>
-#include <QPoint>
-#include <QRawFont>
 #include <QString>
 
 #include <array>
@@ -15,22 +13,9 @@ class QPainter;
 
 namespace Quorix {
 
-// Size 10 at the panel's 92 pixels per inch.
+// Size 10 at the panel's 92 pixels per inch, in the face of TPictureFace.
 constexpr int OledTextPixelSize = 13;
 
-// The face of the picture texts: the font files shipped in the program (Liberation Sans, with
-// Arial's widths), never an installed font, so that a picture is redrawn pixel for pixel the same
-// on every machine. At a fixed pixel size with the font's own hinting, which DrawPictureText uses
-// to draw whole strokes one bit deep.
-QRawFont OledPictureFont(bool bold, int pixelSize = OledTextPixelSize);
-
-// The width of the text as DrawPictureText lays it out (whole pixels between letters), and the
-// height of a line of the font.
-int PictureTextWidth(const QRawFont& font, const QString& text);
-int PictureTextHeight(const QRawFont& font);
-// Draws the text in pure white with its top-left corner at the point, one bit deep (each pixel lit
-// or left as it was), clipped as the painter clips.
-void DrawPictureText(QPainter& painter, const QRawFont& font, QPoint topLeft, const QString& text);
 // A canvas of the given size filled black, with a painter that draws white without any smoothing,
 // clipped to the canvas; ThresholdToWhite then leaves only pure white and pure black pixels.
 QImage CreatePictureCanvas(int width, int height);

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,46 @@ std::string Rows(const QImage& picture, int top, int bottom)
         text += '\n';
     }
     return text;
+}
+
+// The number of 8-connected groups of lit pixels: glyphs that touch make one group.
+int LitGroups(const QImage& picture)
+{
+    const int w = picture.width();
+    std::vector<bool> seen(std::size_t(w * picture.height()));
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < picture.height() && (picture.pixel(x, y) & RGB_MASK) == RGB_MASK;
+    };
+    int groups = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!lit(x, y) || seen[std::size_t(y * w + x)])
+                continue;
+            ++groups;
+            std::vector<QPoint> open{{x, y}};
+            seen[std::size_t(y * w + x)] = true;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (lit(p.x() + dx, p.y() + dy) && !seen[std::size_t((p.y() + dy) * w + p.x() + dx)]) {
+                            seen[std::size_t((p.y() + dy) * w + p.x() + dx)] = true;
+                            open.push_back({p.x() + dx, p.y() + dy});
+                        }
+            }
+        }
+    return groups;
+}
+
+// Whether no two neighbouring letters of the text touch as drawn: the text has as many groups of
+// lit pixels as its letters drawn one by one.
+bool LettersApart(const std::function<QImage(const QString&)>& draw, const QString& text)
+{
+    int groups = 0;
+    for (const QChar letter : text)
+        groups += LitGroups(draw(QString(letter)));
+    return LitGroups(draw(text)) == groups;
 }
 
 std::vector<std::unique_ptr<TModule>> NewModules()
@@ -144,4 +186,43 @@ TEST_F(FactoryPageTexts, EdgeLitFactoryLabelsThatShareALineStandApartInTheEditor
     }
     EXPECT_GT(lines, 0);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+TEST_F(FactoryPageTexts, NoTwoNeighbouringLettersOfAFactoryLabelTouch)
+{
+    // Every label of every factory page, and what it looks like in the page's editor, bold or not.
+    std::map<std::pair<QString, bool>, std::function<QImage(const QString&)>> labels;
+    for (const std::unique_ptr<TModule>& module : NewModules()) {
+        if (auto* panel = dynamic_cast<TOledGlassPanel*>(module.get()))
+            for (int p = 0; p < TOledGlassPanel::PageCount; ++p)
+                for (int t = 0; t < TextPositionCount; ++t)
+                    for (const bool bold : {false, true})
+                        if (const QString& text = panel->PagePicture(p).GetText(TTextPosition(t)); !text.isEmpty())
+                            labels[{text, bold}] = [bold](const QString& label) {
+                                TOledPicture picture;
+                                picture.SetBold(bold);
+                                picture.SetText(TTextPosition::tpCenterLeft, label);
+                                return DrawOledPicture(picture);
+                            };
+        if (auto* panel = dynamic_cast<TEdgeLitOled*>(module.get()))
+            for (int p = 0; p < TEdgeLitOled::PageCount; ++p) {
+                const TEdgeLitOledPicture& page = panel->Page(p).Picture();
+                for (int n = 0; n < TEdgeLitOledPicture::LineCount; ++n)
+                    for (const QString& text : {page.Lines(n).TextLeft(), page.Lines(n).TextMiddle(), page.Lines(n).TextRight()})
+                        for (const bool bold : {false, true})
+                            if (!text.isEmpty())
+                                labels[{text, bold}] = [bold, size = page.Size()](const QString& label) {
+                                    TEdgeLitOledPicture picture;
+                                    picture.SetSize(size);
+                                    picture.SetBold(bold);
+                                    picture.Lines(4).SetTextLeft(label);
+                                    return DrawEdgeLitPicture(picture);
+                                };
+            }
+    }
+    ASSERT_GT(labels.size(), 32u);
+    for (const auto& [label, draw] : labels)
+        EXPECT_TRUE(LettersApart(draw, label.first))
+            << label.first.toStdString() << (label.second ? ", bold" : ", regular") << ":\n"
+            << Rows(draw(label.first), 0, draw(label.first).height());
 }

@@ -181,10 +181,6 @@ TEST(OledPictureDrawing, TextsAreDrawnInPureWhiteAndTheSameEveryTime)
             lit = lit || pixel != 0;
         }
     EXPECT_TRUE(lit);
-    for (bool bold : {false, true}) {
-        EXPECT_EQ(OledPictureFont(bold).familyName(), QStringLiteral("Liberation Sans"));
-        EXPECT_EQ(OledPictureFont(bold).weight(), bold ? QFont::Bold : QFont::Normal);
-    }
 }
 
 TEST_F(OledPictureEditor, BitmapFilesOfAnotherSizeOrNoBitmapAreRefused)

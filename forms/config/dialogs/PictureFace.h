@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+namespace Quorix {
+
+// The face of the panel pictures' texts at one pixel size: the font files shipped in the program
+// (Liberation Sans, with Arial's widths), rasterised one bit deep by a FreeType library of the
+// face's own, with the font's TrueType hinting and every setting fixed here. No installed font,
+// font configuration or environment setting is read, so that a text is the same pixels on every
+// machine, in every run and at every screen scale.
+class TPictureFace
+{
+public:
+    TPictureFace(bool bold, int pixelSize);
+    ~TPictureFace();
+    TPictureFace(const TPictureFace&) = delete;
+    TPictureFace& operator=(const TPictureFace&) = delete;
+
+    // The height of a line of the face: its ascent and descent in whole pixels.
+    int Height() const;
+
+    // The width of the text: the advances of its glyphs as drawn, each glyph moved on as far as
+    // needed so as not to touch its neighbour where the font keeps the two apart.
+    int TextWidth(const QString& text) const;
+
+    // Draws the text in pure white, one bit deep, with the top-left corner of its line at the
+    // point. A text whose accents or descenders would reach past the top or bottom of the
+    // painter's device is moved in by as many rows, when its marks fit the device.
+    void DrawText(QPainter& painter, QPoint topLeft, const QString& text) const;
+
+private:
+    struct TData;
+    std::unique_ptr<TData> FData;
+};
+
+} // namespace Quorix

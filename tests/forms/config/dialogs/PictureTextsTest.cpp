@@ -1,0 +1,189 @@
+// The texts of both picture editors' pictures: accents and descenders in a page's edge rows are
+// drawn whole, and a picture is the same bytes under any font setting of the desktop and in every
+// run.
+#include "forms/config/dialogs/EdgeLitPictureDrawing.h"
+#include "forms/config/dialogs/OledPictureDrawing.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Quorix;
+
+namespace {
+
+bool Lit(const QImage& picture, int x, int y)
+{
+    return (picture.pixel(x, y) & RGB_MASK) == RGB_MASK;
+}
+
+int LitCount(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += Lit(picture, x, y) ? 1 : 0;
+    return count;
+}
+
+// The lit pixels within their bounding box, as '#' and '.' rows: the shape of what is drawn,
+// wherever it stands.
+std::string Shape(const QImage& picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (Lit(picture, x, y))
+                box |= QRect(x, y, 1, 1);
+    std::string rows;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            rows += Lit(picture, x, y) ? '#' : '.';
+        rows += '\n';
+    }
+    return rows;
+}
+
+// A text drawn alone in one row of a page, bold or regular.
+using TRowDrawing = std::function<QImage(const QString& text, bool bold)>;
+
+TRowDrawing OledRow(TTextPosition position)
+{
+    return [position](const QString& text, bool bold) {
+        TOledPicture picture;
+        picture.SetBold(bold);
+        picture.SetText(position, text);
+        return DrawOledPicture(picture);
+    };
+}
+
+TRowDrawing EdgeLitLine(int line, int size)
+{
+    return [line, size](const QString& text, bool bold) {
+        TEdgeLitOledPicture picture;
+        picture.SetSize(size);
+        picture.SetBold(bold);
+        picture.Lines(line).SetTextLeft(text);
+        return DrawEdgeLitPicture(picture);
+    };
+}
+
+} // namespace
+
+TEST(PictureTextEdges, AccentsAndDescendersInAPagesEdgeRowsAreDrawnWholeAndEveryAccentShows)
+{
+    struct TEdge
+    {
+        std::string What;
+        TRowDrawing Edge;
+        TRowDrawing Centre;
+    };
+    std::vector<TEdge> edges = {
+        {"OLED top row", OledRow(TTextPosition::tpTopRight), OledRow(TTextPosition::tpCenterRight)},
+        {"OLED bottom row", OledRow(TTextPosition::tpBottomLeft), OledRow(TTextPosition::tpCenterLeft)},
+    };
+    // The factory size, and sizes at which a cedilla lost its lowest row.
+    for (const int size : {11, 12, 16})
+        for (const int line : {0, 8})
+            edges.push_back({"edge-lit line " + std::to_string(line) + " at " + std::to_string(size) + " pt",
+                             EdgeLitLine(line, size), EdgeLitLine(4, size)});
+
+    // Each accented capital with the letters it must not look like: its plain letter and the
+    // letters with its other accents.
+    const std::vector<QStringList> families = {{"A", "Â", "Ä", "À"}, {"E", "Ê", "Ë", "É", "È"}, {"C", "Ç"},
+                                               {"O", "Ô", "Ö"}};
+    const QStringList descenders = {"g", "j", "p", "q", "y"};
+
+    for (const TEdge& edge : edges)
+        for (const bool bold : {false, true}) {
+            const std::string where = edge.What + (bold ? ", bold" : ", regular") + ": ";
+            for (const QStringList& family : families)
+                for (qsizetype i = 1; i < family.size(); ++i) {
+                    const QImage accented = edge.Edge(family[i], bold);
+                    EXPECT_EQ(LitCount(accented), LitCount(edge.Centre(family[i], bold)))
+                        << where << family[i].toStdString() << " drawn whole:\n" << Shape(accented);
+                    for (qsizetype j = 0; j < family.size(); ++j)
+                        if (j != i)
+                            EXPECT_NE(Shape(accented), Shape(edge.Edge(family[j], bold)))
+                                << where << family[i].toStdString() << " looks like " << family[j].toStdString();
+                }
+            for (const QString& letter : descenders) {
+                const QImage drawn = edge.Edge(letter, bold);
+                EXPECT_EQ(LitCount(drawn), LitCount(edge.Centre(letter, bold)))
+                    << where << letter.toStdString() << " drawn whole:\n" << Shape(drawn);
+            }
+        }
+}
+
+TEST(PictureTextSettings, BothEditorsDrawTheSameBytesUnderOtherFontSettingsAndInEveryRun)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The desktop's font configuration with one setting changed for every font.
+    const auto fontConfiguration = [&](const QString& name, const QString& edits) -> QString {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                  "<match target=\"font\">%1</match></fontconfig>\n")
+                       .arg(edits)
+                       .toUtf8());
+        return QStringLiteral("FONTCONFIG_FILE=") + path;
+    };
+    struct TSetting
+    {
+        const char* What;
+        QStringList Environment;
+    };
+    const TSetting settings[] = {
+        {"as the tests run", {}},
+        {"in a second run", {}},
+        {"with fontconfig's antialiasing off",
+         {fontConfiguration("antialias.conf", "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>")}},
+        {"with fontconfig's auto-hinter at full hinting",
+         {fontConfiguration("autohint.conf", "<edit name=\"autohint\" mode=\"assign\"><bool>true</bool></edit>"
+                                             "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>"
+                                             "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>")}},
+        {"with FreeType's older TrueType interpreter", {"FREETYPE_PROPERTIES=truetype:interpreter-version=35"}},
+    };
+
+    QByteArray first;
+    for (const TSetting& setting : settings) {
+        const QString output = folder.filePath(QStringLiteral("pictures.bin"));
+        QFile::remove(output);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : setting.Environment) {
+            const qsizetype equals = variable.indexOf(u'=');
+            environment.insert(variable.left(equals), variable.mid(equals + 1));
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUORIX_PICTURE_BYTES), {output});
+        ASSERT_TRUE(program.waitForFinished(240000)) << setting.What;
+        ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << setting.What;
+        ASSERT_EQ(program.exitCode(), 0) << setting.What << ": " << program.readAllStandardError().toStdString();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << setting.What;
+        const QByteArray pictures = file.readAll();
+        // Two OLED pages of 128 x 32 RGB32 pixels and 2 x 72 edge-lit pages of 128 x 128 bits.
+        ASSERT_EQ(pictures.size(), 2 * (128 * 32 * 4 + 72 * 128 * 16)) << setting.What;
+        if (first.isEmpty()) {
+            first = pictures;
+            continue;
+        }
+        qsizetype at = 0;
+        while (at < pictures.size() && pictures[at] == first[at])
+            ++at;
+        EXPECT_EQ(at, pictures.size()) << setting.What << ": the pictures differ from byte " << at;
+    }
+}
