@@ -415,6 +415,8 @@ TEST_F(WindowRowsKept, EveryFieldOfAListsDialogComesBackFromTheModuleAsSet)
              dynamic_cast<TKMQ10&>(window.Module()).IrButtons().Button(8).SetChannel(
                  &PushButtonOf(Project, "Entrance buttons", "Push button 5"));
          }},
+        {"Led strips", "lvPalette", "actEditColor", "actEditColor", 3, nullptr,
+         [](TConfigForm& window) { window.findChild<QRadioButton*>(QStringLiteral("rbRGBMode"))->click(); }, true},
     };
     QuorixSimulatedBus::TServer server(0);
     OpenSimulatedProject(Project, server, Folder.filePath("Simulated.qzp"));
