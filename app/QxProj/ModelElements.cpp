@@ -17,7 +17,7 @@ void WriteModelAttributes(TModule& module, QXmlStreamWriter& writer)
 void WriteModelElements(TModule& module, QXmlStreamWriter& writer)
 {
     WriteOledGlassPages(module, writer);
-    WritePaletteRemarks(module, writer);
+    WritePaletteTexts(module, writer);
     WriteAnalogSensors(module, writer);
     WriteEdgeLitOledPages(module, writer);
 }
@@ -25,7 +25,7 @@ void WriteModelElements(TModule& module, QXmlStreamWriter& writer)
 void ReadModelElements(TModule& module, const TXmlElement& element)
 {
     ReadOledGlassPages(module, element);
-    ReadPaletteRemarks(module, element);
+    ReadPaletteTexts(module, element);
     ReadAnalogSensors(module, element);
     ReadEdgeLitOledPages(module, element);
 }

@@ -23,11 +23,12 @@ void ReadModelElements(TModule& module, const TXmlElement& element);
 void WriteOledGlassPages(TModule& module, QXmlStreamWriter& writer);
 void ReadOledGlassPages(TModule& module, const TXmlElement& element);
 
-// "ColorPalettes": the remark of each palette colour, of every module that keeps a palette (the
-// edge-lit panels and the LED controller). The module keeps the colours and names; only the project
-// keeps what the installer noted beside them.
-void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer);
-void ReadPaletteRemarks(TModule& module, const TXmlElement& element);
+// "ColorPalettes": the remark and the name of each palette colour, of every module that keeps a
+// palette (the edge-lit panels and the LED controller). Only the project keeps what the installer
+// noted beside a colour, and the LED controller's module keeps no names; an edge-lit panel's image
+// holds them and wins when it is deserialised. A file of an earlier version holds remarks only.
+void WritePaletteTexts(TModule& module, QXmlStreamWriter& writer);
+void ReadPaletteTexts(TModule& module, const TXmlElement& element);
 
 // The analog module's "Sensors": the calibration values of its four inputs, written once every
 // input has reported them; reading marks each value received.

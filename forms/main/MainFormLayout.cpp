@@ -29,7 +29,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCommandLinkButton>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -237,13 +236,14 @@ QWidget* TMainForm::BuildRibbon()
                                             command(C::actUnassignAddresses, Usual),
                                             command(C::actEnableFeedbackLeds, Usual)});
 
-    // The corner: the help buttons one above the other and the program-update panel below them,
-    // the traffic meter beside them.
+    // The corner, one column as narrow as its widest part, so that the pages keep their room in
+    // every language: the help buttons one above the other, the program-update panel and the
+    // traffic meter below them.
     auto* corner = new QWidget(bar);
     corner->setObjectName(QStringLiteral("pnlRibbonCorner"));
-    auto* cornerLayout = new QGridLayout(corner);
+    auto* cornerLayout = new QVBoxLayout(corner);
     cornerLayout->setContentsMargins(2, 2, 2, 2);
-    cornerLayout->setVerticalSpacing(0);
+    cornerLayout->setSpacing(0);
     auto* help = new QVBoxLayout;
     help->setSpacing(0);
     std::vector<QToolButton*> helpButtons;
@@ -258,7 +258,7 @@ QWidget* TMainForm::BuildRibbon()
         help->addWidget(button, 0, Qt::AlignLeft);
         helpButtons.push_back(button);
     }
-    cornerLayout->addLayout(help, 0, 0);
+    cornerLayout->addLayout(help);
     auto* update = new QWidget(corner);
     update->setObjectName(QStringLiteral("pnlUpdate"));
     update->setAutoFillBackground(true);
@@ -282,7 +282,7 @@ QWidget* TMainForm::BuildRibbon()
     updateLayout->addWidget(FUpdateRefresh);
     updateLayout->addWidget(FUpdateDownload);
     updateLayout->addStretch(1);
-    cornerLayout->addWidget(update, 1, 0);
+    cornerLayout->addWidget(update);
     FTrafficPanel = new QWidget(corner);
     auto* trafficLayout = new QVBoxLayout(FTrafficPanel);
     trafficLayout->setContentsMargins(0, 0, 0, 0);
@@ -297,7 +297,8 @@ QWidget* TMainForm::BuildRibbon()
     FTrafficLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     trafficLayout->addWidget(FTrafficLabel);
     trafficLayout->addWidget(FTrafficChart, 0, Qt::AlignRight);
-    cornerLayout->addWidget(FTrafficPanel, 0, 1, 2, 1, Qt::AlignTop);
+    cornerLayout->addWidget(FTrafficPanel, 0, Qt::AlignLeft);
+    cornerLayout->addStretch(1);
     bar->SetCorner(corner, helpButtons, {FUpdateStatus});
     return bar;
 }

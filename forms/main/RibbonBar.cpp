@@ -63,7 +63,8 @@ void TRibbonBar::Arrange()
     // The page is measured as it stands: on two lines where even the shrunk corner leaves too
     // little room for one, and then the corner stays whole if it fits beside the two.
     const bool wrapped = page.sizeHint().width() + whole - saving > room;
-    if (const bool shrunk = page.SizeFor(wrapped).width() + whole > room; shrunk != FShrunk) {
+    // A corner no wider than its traffic meter gains nothing by shrinking: it keeps its captions.
+    if (const bool shrunk = saving > 0 && page.SizeFor(wrapped).width() + whole > room; shrunk != FShrunk) {
         FShrunk = shrunk;
         ShowCorner(shrunk);
     }

@@ -13,8 +13,8 @@ class TRibbonPage;
 
 // The ribbon: its pages and, on their right, the corner (help buttons, program-update panel,
 // traffic meter). Where the page shown lacks room, what gives way is decided in one order: first
-// the corner shrinks (its buttons show only their pictures, its texts hide; their words stay in
-// the tooltips); then the page's labels wrap onto two lines, and last its commands leave for its
+// the corner shrinks where that saves room (its buttons show only their pictures, its texts hide;
+// their words stay in the tooltips); then the page's labels wrap onto two lines, and last its commands leave for its
 // overflow menu by rank (TRibbonPage). Where the labels wrap even beside the shrunk corner, the
 // corner is whole again as long as it fits beside the wrapped page.
 class TRibbonBar : public QWidget

@@ -61,7 +61,7 @@ const std::vector<TInstalledModule>& InstalledModules()
         {M::KMPIR_20, 0x2428, 0x1E, "Garden motion"},    {M::KMQ46, 0x2120, 0x1F, "Analog inputs"},
         {M::kmMETEO, 0x1626, 0x20, "Weather station"},   {M::KMDALI_20, 0x2526, 0x21, "Lighting gateway"},
         {M::KMQ06_20, 0x2614, 0x22, "Led strips"},       {M::KMQ04_20, 0x2448, 0x23, "Power supply"},
-        {M::KMQ47, 0x1817, 0x24, "Door bell"},
+        {M::KMQ47, 0x1817, 0x24, "Door bell"},           {M::KMQ10, 0x1112, 0x25, "Remote receiver"},
     };
     return modules;
 }

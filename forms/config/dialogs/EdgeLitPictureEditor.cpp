@@ -30,6 +30,8 @@ namespace {
 
 constexpr int EdgeLitCanvasZoom = 2;
 constexpr int EdgeLitDefaultFontSize = 12;
+// A quarter of the glass panel, in the display's pixels: the display lies in the middle of the four,
+// and each button's caption stands in its outer corner, beside the display, never over its lines.
 constexpr QSize GlassButtonSize(125, 121);
 // An icon button's room for the largest icon at any display scaling: an icon pixel takes the whole
 // number of screen pixels nearest to the scaling, 4/3 of its size at the most (2 at 150 %).
@@ -88,7 +90,7 @@ TEdgeLitBitmapEditorDialog::TEdgeLitBitmapEditorDialog(QWidget* owner)
       FCanvas(new TPanelPictureView(EdgeLitCanvasZoom)),
       FModule(new QWidget),
       FEdgeLayout(new QGridLayout(FModule)),
-      FGlassButtons(new QWidget(FCanvas)),
+      FGlassButtons(new QWidget(FModule)),
       FGlassLayout(new QGridLayout(FGlassButtons))
 {
     setObjectName(QStringLiteral("TEdgeLitBitmapEditorDialog"));
@@ -98,12 +100,8 @@ TEdgeLitBitmapEditorDialog::TEdgeLitBitmapEditorDialog(QWidget* owner)
     FCanvas->setObjectName(QStringLiteral("imgCanvas"));
     FCanvas->setFixedSize(OledPictureSize * EdgeLitCanvasZoom, OledPictureSize * EdgeLitCanvasZoom);
     FModule->setObjectName(QStringLiteral("pnlModule"));
-    FEdgeLayout->setContentsMargins(10, 10, 10, 10);
-    FEdgeLayout->addWidget(FCanvas, 1, 1);
-    const QSize glassGrid(GlassButtonSize.width() * 2, GlassButtonSize.height() * 2);
-    FGlassButtons->setGeometry(QRect(QPoint((FCanvas->width() - glassGrid.width()) / 2,
-                                            (FCanvas->height() - glassGrid.height()) / 2),
-                                     glassGrid));
+    FEdgeLayout->addWidget(FCanvas, 1, 1, Qt::AlignCenter);
+    FGlassButtons->setGeometry(QRect(QPoint(0, 0), GlassButtonSize * 2 * EdgeLitCanvasZoom));
     FGlassButtons->setAttribute(Qt::WA_TransparentForMouseEvents);
     FGlassButtons->setStyleSheet(QStringLiteral("QLabel { color: #b8b8b8; }"));
     FGlassLayout->setContentsMargins(0, 0, 0, 0);
@@ -236,13 +234,21 @@ void TEdgeLitBitmapEditorDialog::SetModuleType(TModuleType type)
     FModule->setStyleSheet(FGlass ? QStringLiteral("#pnlModule { background: #202428; border-radius: 10px; }")
                                   : QStringLiteral("#pnlModule { background: #eceff1; border: 3px solid #7fcfff;"
                                                    " border-radius: 10px; }"));
+    if (FGlass) {
+        FModule->setFixedSize(FGlassButtons->size());
+        FEdgeLayout->setContentsMargins(0, 0, 0, 0);
+    } else {
+        FModule->setMinimumSize(0, 0);
+        FModule->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FEdgeLayout->setContentsMargins(10, 10, 10, 10);
+    }
     for (int i = 0; i < 4; ++i) {
         QLabel* label = FButtonLabels[std::size_t(i)];
         FEdgeLayout->removeWidget(label);
         FGlassLayout->removeWidget(label);
         const QPoint cell = FGlass ? GlassButtonCells[i] : EdgeButtonCells[i];
         if (FGlass) {
-            label->setFixedSize(GlassButtonSize);
+            label->setFixedSize(GlassButtonSize * EdgeLitCanvasZoom);
             label->setAlignment((cell.x() == 0 ? Qt::AlignLeft : Qt::AlignRight)
                                 | (cell.y() == 0 ? Qt::AlignTop : Qt::AlignBottom));
             label->setContentsMargins(6, 4, 6, 4);
@@ -256,6 +262,8 @@ void TEdgeLitBitmapEditorDialog::SetModuleType(TModuleType type)
         }
     }
     FGlassButtons->setVisible(FGlass);
+    // Under the display: nothing of the buttons covers it.
+    FGlassButtons->lower();
     ShowButtonLabels();
 }
 

@@ -35,8 +35,9 @@ public:
 
     // The label of touch button 1 to 4 ("Button 1" ... by default).
     void SetTextButton(int button, const QString& text);
-    // The glass panel (KMQ33_20) shows its four buttons as the quarters of the display; the others
-    // beside its edges.
+    // The glass panel (KMQ33_20) shows its four buttons as the quarters of the panel, with the
+    // display in their middle and each caption in its quarter's outer corner; the others beside the
+    // display's edges.
     void SetModuleType(TModuleType type);
 
     // QDialog::Rejected without showing when the user declined to reset the picture.
@@ -61,7 +62,7 @@ private:
     TPanelPictureView* FCanvas;
     QWidget* FModule;
     QGridLayout* FEdgeLayout;    // the buttons beside the display's edges
-    QWidget* FGlassButtons;      // over the display, for the glass panel
+    QWidget* FGlassButtons;      // the glass panel's quarters, the display in their middle
     QGridLayout* FGlassLayout;
     bool FGlass = false;
     bool FCloseFlag = false;

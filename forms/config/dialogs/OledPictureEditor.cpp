@@ -68,6 +68,16 @@ constexpr TEditorIconSlot EditorIconSlots[] = {
      QT_TRANSLATE_NOOP("BitmapEditorDialog", "Change bottom-right icon"), 2, 4},
 };
 
+// Where the page's buttons 1 to 4 lie beside the display, as its factory picture labels them:
+// 1 top left, 2 top right, 3 bottom right, 4 bottom left.
+struct TEditorButtonPlace
+{
+    int Row;
+    int Column;
+};
+
+constexpr TEditorButtonPlace EditorButtonPlaces[4] = {{0, 0}, {0, 2}, {1, 2}, {1, 0}};
+
 QCheckBox* CreateEditorCheck(const char* name, const QString& caption)
 {
     auto* check = new QCheckBox(caption);
@@ -99,11 +109,13 @@ TBitmapEditorDialog::TBitmapEditorDialog(QWidget* owner)
     glassGrid->setContentsMargins(12, 12, 12, 12);
     glassGrid->addWidget(FCanvas, 0, 1, 2, 1);
     for (int i = 0; i < 4; ++i) {
+        const TEditorButtonPlace& place = EditorButtonPlaces[i];
         QLabel* label = CreatePlainLabel(Format(Tr("BitmapEditorDialog", "Button %d"), {i + 1}));
         label->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
-        label->setAlignment((i % 2 == 0 ? Qt::AlignRight : Qt::AlignLeft) | (i < 2 ? Qt::AlignTop : Qt::AlignBottom));
+        label->setAlignment((place.Column == 0 ? Qt::AlignRight : Qt::AlignLeft) |
+                            (place.Row == 0 ? Qt::AlignTop : Qt::AlignBottom));
         label->setMinimumWidth(90);
-        glassGrid->addWidget(label, i / 2, i % 2 == 0 ? 0 : 2);
+        glassGrid->addWidget(label, place.Row, place.Column);
         FButtonLabels[std::size_t(i)] = label;
     }
 

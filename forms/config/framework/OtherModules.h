@@ -4,6 +4,7 @@
 
 namespace Quorix {
 
+class TChannel;
 class TModule;
 class TModules;
 
@@ -13,5 +14,9 @@ class TModules;
 // own (may be null) is left to its window, which serialises it on close. Returns the number of
 // modules changed.
 int ChangeOtherModules(TModules& modules, const TModule* own, const std::function<bool(TModule& module)>& change);
+
+// Changes one channel that may be another module's (a button a remote key presses, a sensor a panel
+// shows): as ChangeOtherModules when it is, else as any edit of the page's own module.
+void ChangeChannel(const TModule& own, TChannel& channel, const std::function<void()>& change);
 
 } // namespace Quorix

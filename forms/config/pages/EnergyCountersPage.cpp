@@ -296,13 +296,7 @@ void TEnergyCountersFrame::NameEdited(QTreeWidgetItem* item, int column)
         return;
     TChannel* channel = FRows[std::size_t(row)].Channel;
     const QString name = item->text(ccName);
-    if (TQuorix* installation = Module()->Quorix())
-        ChangeOtherModules(installation->Modules(), Module(), [&](TModule& module) {
-            if (&module != &channel->Parent())
-                return false;
-            channel->SetCaption(name);
-            return true;
-        });
+    ChangeChannel(*Module(), *channel, [&] { channel->SetCaption(name); });
     {
         const QSignalBlocker blocker(FTree);
         item->setText(ccName, channel->GetCaption());

@@ -274,19 +274,7 @@ void TRemoteSensorPage::NameEdited(QTreeWidgetItem* item, int column)
         return;
     TChannel* channel = ChannelOfItem(*item);
     const QString name = item->text(FSensorColumn);
-    if (&channel->Parent() == Module()) {
-        channel->SetCaption(name);
-    } else if (TQuorix* installation = Module()->Quorix()) {
-        // The caption is part of the other module's memory image.
-        ChangeOtherModules(installation->Modules(), Module(), [channel, &name](TModule& module) {
-            if (&module != &channel->Parent())
-                return false;
-            channel->SetCaption(name);
-            return true;
-        });
-    } else {
-        channel->SetCaption(name);
-    }
+    ChangeChannel(*Module(), *channel, [channel, &name] { channel->SetCaption(name); });
     FPainting = true;
     item->setText(FSensorColumn, channel->GetCaption());
     FPainting = false;

@@ -4,6 +4,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/PageRows.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -272,7 +273,7 @@ void TConfigFormIR::Assign()
     if (chosen->GetResponseTime() == TResponseTime::rtDisabled &&
         AskWarningYesNo(Tr(IrContext, "This channel is currently disabled and will not function. Do you want to "
                                       "enable it?")) == TModalResult::mrYes)
-        chosen->SetResponseTime(TResponseTime::rt65ms);
+        ChangeChannel(FModule, *chosen, [chosen] { chosen->SetResponseTime(TResponseTime::rt65ms); });
     RepaintEntries();
     UpdateEnabling();
 }
@@ -296,7 +297,7 @@ void TConfigFormIR::Properties()
     TIrButton* entry = SelectedEntry();
     if (!entry || !entry->Channel())
         return;
-    TIrButtonPropertyDialog dialog(this, *entry);
+    TIrButtonPropertyDialog dialog(this, *entry, FModule);
     if (ExecDialog(dialog) == QDialog::Accepted)
         RepaintEntries();
 }
@@ -311,11 +312,12 @@ void TConfigFormIR::EditSensor()
         RepaintSensors();
 }
 
-TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irButton) : QDialog(owner)
+TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irButton, const TModule& receiver)
+    : QDialog(owner), FChannel(*irButton.Channel()), FReceiver(receiver)
 {
     setObjectName(QStringLiteral("TIrButtonPropertyDialog"));
     setWindowTitle(Tr(IrContext, "IR Button Properties"));
-    TPushButton& channel = *irButton.Channel();
+    TPushButton& channel = FChannel;
     auto* box = new QGroupBox(Tr(IrContext, "IR Button Properties"));
     TPageRows rows(*box, FBinder);
     rows.ButtonTitles(Tr(IrContext, "Name"), Tr(IrContext, "Response time"));
@@ -332,7 +334,7 @@ TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irBu
 void TIrButtonPropertyDialog::done(int result)
 {
     if (result == QDialog::Accepted)
-        FBinder.Save();
+        ChangeChannel(FReceiver, FChannel, [this] { FBinder.Save(); });
     QDialog::done(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/QxProj/ProjectFile.h"
 
+#include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Models/EdgeLit.h"
@@ -70,7 +71,8 @@ protected:
     TEdgeLitOled* EdgeLitOled(TProject& project) { return dynamic_cast<TEdgeLitOled*>(project.Modules().GetByAddress(0x29)); }
     TKMQ06_20* LedController(TProject& project) { return dynamic_cast<TKMQ06_20*>(project.Modules().GetByAddress(0x13)); }
 
-    // Page texts, colours, flags, icons and palette remarks that only the project file keeps.
+    // Page texts, colours, flags, icons, palette remarks and the LED controller's palette names that
+    // only the project file keeps.
     void DecoratePanels(TProject& project)
     {
         TOledGlassPanel* glass = Glass(project);
@@ -89,6 +91,7 @@ protected:
         oled->GetColorPalettes().Item(0).SetRemark(QStringLiteral("Night"));
         ASSERT_NE(LedController(project), nullptr);
         LedController(project)->GetColorPalettes().Item(15).SetRemark(QStringLiteral("Terrace"));
+        LedController(project)->GetColorPalettes().Item(3).SetName(QStringLiteral("Sunset orange"));
         TEdgeLitOledPicture& picture = oled->Page(7).Picture();
         picture.SetBold(true);
         picture.SetSize(14);
@@ -151,6 +154,7 @@ TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
     EXPECT_EQ(EdgeLitOled(read)->GetColorPalettes().Item(0).Remark(), QStringLiteral("Night"));
     ASSERT_NE(LedController(read), nullptr);
     EXPECT_EQ(LedController(read)->GetColorPalettes().Item(15).Remark(), QStringLiteral("Terrace"));
+    EXPECT_EQ(LedController(read)->GetColorPalettes().Item(3).Name(), QStringLiteral("Sunset orange"));
     const TEdgeLitOledPicture& picture = EdgeLitOled(read)->Page(7).Picture();
     EXPECT_TRUE(picture.Bold());
     EXPECT_EQ(picture.Size(), 14);
@@ -245,8 +249,12 @@ TEST_F(ProjectFileTest, EnergySelectionsAlwaysNameModulesOfTheProject)
 TEST_F(ProjectFileTest, OlderFormsAreRead)
 {
     // No Connection element: the gateway fields come from Customer; no snapshot verification:
-    // work bytes only; no MasterClock: the preferences stay as they were.
+    // work bytes only; no MasterClock: the preferences stay as they were; palette colours with their
+    // remarks only: the names stay the model's.
     AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    auto& led = dynamic_cast<TKMQ06_20&>(*AddModule(Project, TModuleType::KMQ06_20, 0x2614, 0x22));
+    led.GetColorPalettes().Item(3).SetName(QStringLiteral("Sunset orange"));
+    led.GetColorPalettes().Item(3).SetRemark(QStringLiteral("Terrace"));
     Project.Connection().DomastraHost = QStringLiteral("old.example");
     Project.Connection().DomastraPort = 443;
     Project.Connection().DomastraPassword = QStringLiteral("pw");
@@ -258,6 +266,8 @@ TEST_F(ProjectFileTest, OlderFormsAreRead)
     xml.replace(QStringLiteral("</Customer>"), connection.mid(12, connection.size() - 25) + QStringLiteral("</Customer>"));
     xml.remove(QRegularExpression(QStringLiteral("<SnapshotVerification>[0-9A-F]*</SnapshotVerification>")));
     xml.remove(QRegularExpression(QStringLiteral("<Preferences>.*</Preferences>"), QRegularExpression::DotMatchesEverythingOption));
+    ASSERT_TRUE(xml.contains(QStringLiteral("<Name>Sunset orange</Name>")));
+    xml.replace(QRegularExpression(QStringLiteral("<Name>[^<]*</Name>(\\s*</Color>)")), QStringLiteral("\\1"));
     WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
 
     TProject read;
@@ -271,6 +281,11 @@ TEST_F(ProjectFileTest, OlderFormsAreRead)
     EXPECT_TRUE(read.IgnoreNoSarnikMasterClock());
     EXPECT_FALSE(read.Modules().Item(0)->Memory().SnapshotVerified(0));
     EXPECT_EQ(read.Modules().Item(0)->Memory().Serialize(), relay.Memory().Serialize());
+    const TColorPalette& colour = dynamic_cast<TKMQ06_20&>(*read.Modules().Item(1)).GetColorPalettes().Item(3);
+    TColorPalettes factory(16);
+    factory.FactoryDefaults();
+    EXPECT_EQ(colour.Name(), factory.Item(3).Name());
+    EXPECT_EQ(colour.Remark(), QStringLiteral("Terrace"));
 }
 
 // Builds and serial numbers that are not damaged: hexadecimal digits in either case, after blanks

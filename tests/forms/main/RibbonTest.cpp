@@ -211,9 +211,9 @@ TEST_F(RibbonTest, EveryCommandIsInReachAndTheMainOnesStayOnTheirPage)
 
 // Connected (when the traffic meter takes its room), the corner's links, Troubleshooting and the
 // web site, keep their captions beside every page wherever they fit beside it as it stands, its
-// labels on two lines where they wrap even beside the shrunk corner: in English at 1280 they do.
-// They give way only where their captions truly lack the room, and never while the page's labels
-// wrap that one line beside the shrunk corner would hold.
+// labels on two lines where they wrap even beside the shrunk corner: at 1280 they do, in every
+// language. They give way only where their captions truly lack the room, and never while the page's
+// labels wrap that one line beside the shrunk corner would hold.
 TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
 {
     TSimulatedTcpBus bus;
@@ -246,17 +246,24 @@ TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
     }
     ASSERT_EQ(links[0]->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     const int wholeCorner = corner.width();
-    const bool english = TestLanguage().isEmpty();
+    // Shrunk, the links show only their pictures.
+    for (QToolButton* link : links)
+        link->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    corner.layout()->activate();
+    const int shrunkCorner = corner.sizeHint().width();
+    for (QToolButton* link : links)
+        link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QCoreApplication::processEvents();
+    // Where the captions are no wider than the traffic meter, shrinking gains nothing: they stay.
+    ASSERT_LE(shrunkCorner, wholeCorner);
 
     struct TCase
     {
         int Width;
-        // Whether they show, in English: at 1280 the labels of "Tools" wrap even beside the shrunk
-        // corner; at 1366 they keep one line beside it.
+        // Whether they show: at 1280 they stand beside every page in every language.
         std::optional<bool> Captions;
     };
-    int shrunkCorner = 0;
-    for (const TCase test : {TCase{1024, false}, TCase{1280, true}, TCase{1366, {}}}) {
+    for (const TCase test : {TCase{1024, {}}, TCase{1280, true}, TCase{1366, {}}}) {
         form->resize(test.Width, 720);
         QCoreApplication::processEvents();
         ASSERT_EQ(form->width(), test.Width);
@@ -267,7 +274,7 @@ TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
             SCOPED_TRACE(state.toStdString());
             const int pageRight = ShownRight(*ribbon.widget(i), bar);
             const bool captions = links[0]->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-            if (test.Captions && (english || !*test.Captions))
+            if (test.Captions)
                 EXPECT_EQ(captions, *test.Captions);
             for (QToolButton* link : links) {
                 EXPECT_EQ(link->toolButtonStyle(), links[0]->toolButtonStyle()) << link->objectName().toStdString();
@@ -275,7 +282,7 @@ TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
             }
             EXPECT_LE(pageRight, corner.x()) << "the corner covers the page";
             if (!captions) {
-                shrunkCorner = corner.width();
+                EXPECT_LT(corner.width(), wholeCorner) << "shrunk for nothing";
                 EXPECT_GT(pageRight + spacing + wholeCorner, bar.width()) << "the captions would fit";
             } else if (pageRight < oneLineRight) {
                 EXPECT_GT(oneLineRight + spacing + shrunkCorner, bar.width())

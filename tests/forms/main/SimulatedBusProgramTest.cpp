@@ -274,7 +274,7 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
     form->Action(TCommandId::actQuickConnect)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 20000));
 
-    form->Project().Scan(0x10, 0x24);
+    form->Project().Scan(0x10, 0x25);
     const auto detected = [&] {
         int count = 0;
         for (const TModule* module : form->Project().Modules())

@@ -112,7 +112,7 @@ protected:
     {
         ASSERT_TRUE(Trigger(*Form, TCommandId::actQuickConnect));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project().Online(); }, 20000));
-        Form->Project().Scan(0x10, 0x24);
+        Form->Project().Scan(0x10, 0x25);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return std::all_of(Form->Project().Modules().begin(), Form->Project().Modules().end(),

@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -279,7 +281,9 @@ TEST(EdgeLitPictureDrawing, PicturesThatDoNotFitTheirPlaceAreRefusedAndTheOldOne
     EXPECT_EQ(old.Lines(0).TextLeft(), QStringLiteral("New"));
 }
 
-TEST_F(EdgeLitPictureEditor, TheGlassPanelShowsItsButtonsAsTheQuartersOfTheDisplay)
+// The glass panel's four buttons are the quarters of the panel, the display in their middle: each
+// caption stands in its quarter's outer corner, beside the display, and hides none of its lines.
+TEST_F(EdgeLitPictureEditor, TheGlassPanelShowsItsButtonsAsItsQuartersWithTheCaptionsBesideTheDisplay)
 {
     TEdgeLitBitmapEditorDialog editor(nullptr);
     auto* one = EdgeLitChild<QLabel>(editor, QStringLiteral("lblButton1"));
@@ -289,19 +293,38 @@ TEST_F(EdgeLitPictureEditor, TheGlassPanelShowsItsButtonsAsTheQuartersOfTheDispl
 
     editor.SetModuleType(TModuleType::KMQ33_20);
     editor.SetTextButton(3, QStringLiteral("Blinds"));
-    editor.adjustSize();
+    for (const char* line : {"l0_l", "l0_r", "l8_l", "l8_r"})
+        EdgeLitChild<QLineEdit>(editor, QString::fromLatin1(line))->setText(QStringLiteral("Texts"));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     SaveScreenshot(editor, QStringLiteral("EdgeLitPictureEditorGlass"));
     EXPECT_EQ(one->text(), QStringLiteral("Button 1"));
     EXPECT_EQ(EdgeLitChild<QLabel>(editor, QStringLiteral("lblButton3"))->text(), QStringLiteral("Blinds"));
-    struct TCell
+    const auto* canvas = EdgeLitChild<QWidget>(editor, QStringLiteral("imgCanvas"));
+    const QRect display(canvas->mapTo(&editor, QPoint(0, 0)), canvas->size());
+    struct TQuarter
     {
         int Button;
-        QPoint TopLeft;
+        bool Right;
+        bool Bottom;
     };
-    const QPoint origin = one->pos();
-    for (const TCell& cell : {TCell{1, {0, 0}}, TCell{2, {125, 0}}, TCell{3, {125, 121}}, TCell{4, {0, 121}}}) {
-        auto* label = EdgeLitChild<QLabel>(editor, QStringLiteral("lblButton%1").arg(cell.Button));
-        EXPECT_EQ(label->size(), QSize(125, 121)) << cell.Button;
-        EXPECT_EQ(label->pos() - origin, cell.TopLeft) << cell.Button;
+    // 1 and 2 on top, 4 and 3 below.
+    for (const TQuarter quarter : {TQuarter{1, false, false}, TQuarter{2, true, false}, TQuarter{3, true, true},
+                                   TQuarter{4, false, true}}) {
+        SCOPED_TRACE(quarter.Button);
+        auto* label = EdgeLitChild<QLabel>(editor, QStringLiteral("lblButton%1").arg(quarter.Button));
+        ASSERT_TRUE(label->isVisible());
+        // 125 x 121 of the display's pixels, shown at the display's scale.
+        EXPECT_EQ(label->size() * OledPictureSize, QSize(125, 121) * canvas->width());
+        const QRect area(label->mapTo(&editor, QPoint(0, 0)), label->size());
+        const QPoint inner(quarter.Right ? area.left() : area.right() + 1, quarter.Bottom ? area.top() : area.bottom() + 1);
+        EXPECT_LE((inner - (display.center() + QPoint(1, 1))).manhattanLength(), 2) << "the quarters meet in the display's middle";
+        const QRect caption = QStyle::alignedRect(Qt::LeftToRight, label->alignment(),
+                                                  label->fontMetrics().size(0, label->text()), label->contentsRect())
+                                  .translated(area.topLeft());
+        EXPECT_TRUE(area.contains(caption));
+        EXPECT_FALSE(caption.intersects(display)) << "the caption lies over the display";
+        EXPECT_EQ(caption.center().x() > display.center().x(), quarter.Right);
+        EXPECT_EQ(caption.center().y() > display.center().y(), quarter.Bottom);
     }
 }

@@ -10,6 +10,10 @@
 #include "support/ModalWindows.h"
 #include "support/Screenshots.h"
 
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,36 @@ TEST_F(OledPictureEditor, AComposedPicturePacksAndOpensAgainWithoutTheQuestion)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     EXPECT_EQ(PackOledPicture(reopened.OledPicture()), bytes);
     EXPECT_EQ(reopened.findChild<QLineEdit*>(QStringLiteral("txtTopLeft"))->text(), QStringLiteral("Living"));
+}
+
+// Each button's caption stands beside the display where the panel's factory picture labels that
+// button: a text typed beside a caption labels that button on the panel.
+TEST_F(OledPictureEditor, EachCaptionStandsWhereTheFactoryPictureLabelsItsButton)
+{
+    RegisterModelClasses();
+    const std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ38);
+    module->FactoryDefaults();
+    const TOledPicture& factory = dynamic_cast<TOledGlassPanel&>(*module).PagePicture(1);
+    TBitmapEditorDialog editor(nullptr);
+    editor.SetOledPicture(factory);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const auto* canvas = editor.findChild<QWidget*>(QStringLiteral("imgCanvas"));
+    const QPoint middle = canvas->mapTo(&editor, canvas->rect().center());
+    for (int button = 1; button <= 4; ++button) {
+        SCOPED_TRACE(button);
+        // Page 2 holds the buttons 5 to 8.
+        const QString label = QStringLiteral("Chan. %1").arg(4 + button);
+        QString place;
+        for (const QLineEdit* edit : editor.findChildren<QLineEdit*>())
+            if (edit->text() == label)
+                place = edit->objectName();
+        ASSERT_FALSE(place.isEmpty()) << label.toStdString();
+        const auto* caption = editor.findChild<QLabel*>(QStringLiteral("lblButton%1").arg(button));
+        const QPoint at = caption->mapTo(&editor, caption->rect().center());
+        EXPECT_EQ(at.x() > middle.x(), place.endsWith(QLatin1String("Right"))) << place.toStdString();
+        EXPECT_EQ(at.y() > middle.y(), place.startsWith(QLatin1String("txtBottom"))) << place.toStdString();
+    }
 }
 
 TEST_F(OledPictureEditor, AForeignModulePictureAsksAndIsKeptUnlessTheUserProceeds)

@@ -50,7 +50,7 @@ protected:
 
 // The first and the last address of the simulated installation's modules.
 constexpr uint8_t SimulatedFirstAddress = 0x10;
-constexpr uint8_t SimulatedLastAddress = 0x24;
+constexpr uint8_t SimulatedLastAddress = 0x25;
 
 // Connects the project to the simulated bus and scans it until every module of the installation is
 // detected, as a user does after opening the project the simulated bus wrote.

@@ -14,12 +14,16 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
+#include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/InfraredReceiver.h"
+#include "Quorix/Core/Models/PushButtonChannels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Memory.h"
 #include "support/ModalWindows.h"
 #include "support/ModelEndToEnd.h"
 #include "support/NamedChild.h"
@@ -42,6 +46,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -370,8 +375,21 @@ TEST_F(WindowRowsKept, EveryRowOfEveryWindowComesBackFromTheModuleAsSet)
     EXPECT_TRUE(Said.isEmpty()) << Said.join(u'\n').toStdString();
 }
 
-// A program step and a palette colour are rows of lists, set in a dialog: each field of the dialog
-// gets another value, and the second program's dialog of the same row shows each as it was set.
+// The push button a remote key presses: the first of the module that shows the caption.
+TPushButton& PushButtonOf(TProject& project, const char* module, const char* caption)
+{
+    for (TModule* m : project.Modules())
+        if (m->Caption() == QLatin1String(module))
+            for (TChannel* channel : m->Channels())
+                if (auto* button = dynamic_cast<TPushButton*>(channel); button && button->GetCaption() == QLatin1String(caption))
+                    return *button;
+    throw std::runtime_error(std::string(module) + " has no " + caption);
+}
+
+// A program step, a palette colour and the button a remote key presses are rows of lists, set in a
+// dialog: each field of the dialog gets another value, and the second program's dialog of the same
+// row shows each as it was set. The second program reads back every module the first one wrote (the
+// receiver's button is another module's), or opens the project the first one saved.
 TEST_F(WindowRowsKept, EveryFieldOfAListsDialogComesBackFromTheModuleAsSet)
 {
     struct TCase
@@ -384,16 +402,32 @@ TEST_F(WindowRowsKept, EveryFieldOfAListsDialogComesBackFromTheModuleAsSet)
         int Row;
         // A field that the project keeps, never the module.
         const char* ProjectsOwn = nullptr;
+        // What the user did in the window before: the list's row is there to edit.
+        std::function<void(TConfigForm&)> Before = {};
+        // The second program opens the saved project instead of reading the modules.
+        bool Reopened = false;
     };
-    const TCase cases[] = {{"Garage relays", "VTP", "actAddProgramStep", "actEditProgramStep", 0},
-                           {"Hall edge-lit panel", "lvPalette", "actEditColor", "actEditColor", 3, "edtRemark"}};
+    const TCase cases[] = {
+        {"Garage relays", "VTP", "actAddProgramStep", "actEditProgramStep", 0},
+        {"Hall edge-lit panel", "lvPalette", "actEditColor", "actEditColor", 3, "edtRemark"},
+        {"Remote receiver", "VTI", "actProperties", "actProperties", 8, nullptr,
+         [this](TConfigForm& window) {
+             dynamic_cast<TKMQ10&>(window.Module()).IrButtons().Button(8).SetChannel(
+                 &PushButtonOf(Project, "Entrance buttons", "Push button 5"));
+         }},
+        {"Led strips", "lvPalette", "actEditColor", "actEditColor", 3, nullptr,
+         [](TConfigForm& window) { window.findChild<QRadioButton*>(QStringLiteral("rbRGBMode"))->click(); }, true},
+    };
     QuorixSimulatedBus::TServer server(0);
     OpenSimulatedProject(Project, server, Folder.filePath("Simulated.qzp"));
     ConnectAndScan(Reader, server);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Module);
-        TModule* module = *std::find_if(Project.Modules().begin(), Project.Modules().end(),
-                                        [&](const TModule* m) { return m->Caption() == QLatin1String(c.Module); });
+        const auto find = [&](TProject& project) {
+            return *std::find_if(project.Modules().begin(), project.Modules().end(),
+                                 [&](const TModule* m) { return m->Caption() == QLatin1String(c.Module); });
+        };
+        TModule* module = find(Project);
         const auto open = [&](TConfigForm& window, const char* action) {
             auto& list = *window.findChild<QAbstractItemView*>(QString::fromLatin1(c.List));
             SelectRow(list, c.Row);
@@ -405,21 +439,41 @@ TEST_F(WindowRowsKept, EveryFieldOfAListsDialogComesBackFromTheModuleAsSet)
             set = Fields(dialog);
             dialog.accept();
         };
-        InWindow(*module, [&](TConfigForm& window) { open(window, c.Set); });
+        InWindow(*module, [&](TConfigForm& window) {
+            if (c.Before)
+                c.Before(window);
+            open(window, c.Set);
+        });
         ASSERT_FALSE(set.empty());
-        EXPECT_TRUE(WriteChangedMemory(nullptr, *module));
 
-        TModule& read = ReadBack(*module, *server.Bus().Modules().Module(module->MainAddress()));
+        TProject reopened;
+        TModule* read = nullptr;
+        if (c.Reopened) {
+            ASSERT_TRUE(Project.Save(false));
+            reopened.SetFileName(Project.FileName());
+            ASSERT_TRUE(reopened.Open());
+            read = find(reopened);
+        } else {
+            for (TModule* changed : Project.Modules())
+                if (changed->Memory().HasChanges()) {
+                    EXPECT_TRUE(WriteChangedMemory(nullptr, *changed));
+                    TModule& back = ReadBack(*changed, *server.Bus().Modules().Module(changed->MainAddress()));
+                    if (changed == module)
+                        read = &back;
+                }
+        }
+        ASSERT_NE(read, nullptr);
         std::map<std::string, QString> shown;
         DialogWork = [&](QDialog& dialog) {
             shown = Fields(dialog);
             dialog.reject();
         };
-        InWindow(read, [&](TConfigForm& window) { open(window, c.Shown); });
+        InWindow(*read, [&](TConfigForm& window) { open(window, c.Shown); });
         DialogWork = {};
         for (const auto& [name, value] : set)
             if (!c.ProjectsOwn || name != c.ProjectsOwn)
                 EXPECT_EQ(shown[name].toStdString(), value.toStdString()) << name << " is not kept";
+        reopened.Close();
     }
     EXPECT_TRUE(Said.isEmpty()) << Said.join(u'\n').toStdString();
 }

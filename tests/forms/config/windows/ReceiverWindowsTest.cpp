@@ -5,6 +5,7 @@
 #include "forms/config/windows/RfReceiverWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/WindowPictures.h"
@@ -138,6 +139,8 @@ TEST_F(ReceiverWindowsTest, RemoteEntriesShowTheAddressNotationAndOnlyFreeEntrie
     EXPECT_TRUE(SaveScreenshot(window, "TConfigFormIR"));
 }
 
+// Assigning another module's disabled button offers to enable it: No keeps it disabled and red,
+// Yes enables it in that module's image too, which the receiver's window never serialises.
 TEST_F(ReceiverWindowsTest, AssigningADisabledButtonOffersToEnableIt)
 {
     auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
@@ -147,7 +150,6 @@ TEST_F(ReceiverWindowsTest, AssigningADisabledButtonOffersToEnableIt)
         if (c->ChannelIdx() == 4)
             channel = c;
     auto& button = dynamic_cast<TPushButton&>(*channel);
-    button.SetResponseTime(TResponseTime::rtDisabled);
     TConfigFormIR window(nullptr, receiver, Settings);
     ASSERT_TRUE(window.FormCreate());
     auto& entries = *Child<QTreeWidget>(window, "VTI");
@@ -157,18 +159,34 @@ TEST_F(ReceiverWindowsTest, AssigningADisabledButtonOffersToEnableIt)
         picker.Fill();
         picker.accept();
     });
-    QString asked;
-    SetMessageBoxAnswerer([&](QMessageBox& box) {
-        asked = box.text();
-        return QMessageBox::No;
-    });
-    Select(entries, 12);
-    window.findChild<QAction*>("actEdit")->trigger();
-    EXPECT_EQ(receiver.IrButtons().Button(12).Channel(), &button);
-    EXPECT_EQ(asked, "This channel is currently disabled and will not function. Do you want to enable it?");
-    EXPECT_EQ(button.GetResponseTime(), TResponseTime::rtDisabled);
-    EXPECT_EQ(entries.topLevelItem(12)->text(2), "Disabled");
-    EXPECT_EQ(entries.topLevelItem(12)->foreground(2).color(), QColor(Qt::red));
+    struct TCase
+    {
+        int Entry;
+        QMessageBox::StandardButton Answer;
+        TResponseTime Kept;
+    };
+    for (const TCase& c : {TCase{12, QMessageBox::No, TResponseTime::rtDisabled},
+                           TCase{13, QMessageBox::Yes, TResponseTime::rt65ms}}) {
+        SCOPED_TRACE(c.Entry);
+        button.SetResponseTime(TResponseTime::rtDisabled);
+        panel.Serialize();
+        QString asked;
+        SetMessageBoxAnswerer([&](QMessageBox& box) {
+            asked = box.text();
+            return c.Answer;
+        });
+        Select(entries, c.Entry);
+        window.findChild<QAction*>("actEdit")->trigger();
+        EXPECT_EQ(receiver.IrButtons().Button(c.Entry).Channel(), &button);
+        EXPECT_EQ(asked, "This channel is currently disabled and will not function. Do you want to enable it?");
+        EXPECT_EQ(button.GetResponseTime(), c.Kept);
+        EXPECT_EQ(entries.topLevelItem(c.Entry)->text(2), ResponseTimeText(c.Kept));
+        EXPECT_EQ(entries.topLevelItem(c.Entry)->foreground(2).color() == QColor(Qt::red),
+                  c.Kept == TResponseTime::rtDisabled);
+        // What the panel's image holds, as a read of it gives it back.
+        panel.Deserialize();
+        EXPECT_EQ(button.GetResponseTime(), c.Kept);
+    }
 }
 
 TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer)

@@ -15,7 +15,7 @@
 
 namespace Quorix {
 
-void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer)
+void WritePaletteTexts(TModule& module, QXmlStreamWriter& writer)
 {
     auto* owner = dynamic_cast<IColorPalettes*>(&module);
     if (!owner)
@@ -26,12 +26,13 @@ void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer)
         writer.writeStartElement(QStringLiteral("Color"));
         writer.writeAttribute(QStringLiteral("Number"), QString::number(i));
         WriteStrippedText(writer, QStringLiteral("Remark"), palettes.Item(i).Remark());
+        WriteStrippedText(writer, QStringLiteral("Name"), palettes.Item(i).Name());
         writer.writeEndElement();
     }
     writer.writeEndElement();
 }
 
-void ReadPaletteRemarks(TModule& module, const TXmlElement& element)
+void ReadPaletteTexts(TModule& module, const TXmlElement& element)
 {
     auto* owner = dynamic_cast<IColorPalettes*>(&module);
     const TXmlElement* colors = element.Child(u"ColorPalettes");
@@ -52,7 +53,11 @@ void ReadPaletteRemarks(TModule& module, const TXmlElement& element)
         if (number < 0 || number >= palettes.Count())
             throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has no palette colour %d."),
                                    {type, address, number}));
-        palettes.Item(number).SetRemark(color.ChildText(u"Remark"));
+        TColorPalette& palette = palettes.Item(number);
+        palette.SetRemark(color.ChildText(u"Remark"));
+        // A file of an earlier version holds no names: the model's stay.
+        if (const TXmlElement* name = color.Child(u"Name"))
+            palette.SetName(name->Text);
     }
 }
 
