@@ -1,14 +1,13 @@
 #include "app/QxApp/NoticeLine.h"
 
 #include <QAbstractSpinBox>
-#include <QBoxLayout>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 
 #include <algorithm>
-#include <utility>
+#include <iterator>
 #include <vector>
 
 namespace Quorix {
@@ -17,6 +16,9 @@ namespace {
 
 constexpr int LeastWidth = 260;
 constexpr int Gap = 4;
+// A text on the edit's row at most this far from the edit (or from such a text) stands beside it:
+// the edit's unit, a picture.
+constexpr int Adjacent = 12;
 
 bool ShowsChildren(const QWidget& widget)
 {
@@ -27,10 +29,17 @@ bool ShowsChildren(const QWidget& widget)
     });
 }
 
-// Where the window shows a control, a text or a group's title, the line excepted.
-QList<QRect> PartsInView(QWidget& window, const QWidget& line)
+// A control, a text (a caption, a unit, a picture) or a group's title that the window shows.
+struct TPart
 {
-    QList<QRect> parts;
+    QRect Rect;
+    bool Text;
+};
+
+// Where the window shows its parts, the line excepted.
+std::vector<TPart> PartsInView(QWidget& window, const QWidget& line)
+{
+    std::vector<TPart> parts;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (widget == &line || widget->isWindow() || !widget->isVisible())
             continue;
@@ -43,25 +52,32 @@ QList<QRect> PartsInView(QWidget& window, const QWidget& line)
         else if (!qobject_cast<QAbstractSpinBox*>(widget) && !qobject_cast<QComboBox*>(widget)
                  && ShowsChildren(*widget))
             continue;
-        parts << part;
+        parts.push_back({part, label != nullptr});
     }
     return parts;
 }
 
-// The layouts from the outer one down to the one that holds the widget, each with the index of its
-// item that leads there.
-using TLayoutPath = std::vector<std::pair<QLayout*, int>>;
-
-bool FindPath(QLayout& layout, const QWidget& widget, TLayoutPath& path)
+// The height the window's layout asks for at the window's width.
+int PreferredHeight(const QWidget& window)
 {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
-        path.emplace_back(&layout, i);
-        if (item->widget() == &widget || (item->layout() && FindPath(*item->layout(), widget, path)))
-            return true;
-        path.pop_back();
-    }
-    return false;
+    const QLayout& layout = *window.layout();
+    return layout.hasHeightForWidth() ? layout.totalHeightForWidth(window.width()) : layout.totalSizeHint().height();
+}
+
+// Lays out the widget and the widgets that hold it at once rather than at the next event, up to the
+// window and its size.
+void LayOutFrom(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget->layout())
+            widget->layout()->activate();
+}
+
+// Whether the window takes the size its layout gives it, or keeps the one it has.
+bool SizedByItsLayout(const QWidget& window)
+{
+    return !window.layout() || window.layout()->sizeConstraint() == QLayout::SetFixedSize || window.isMaximized()
+           || window.isFullScreen();
 }
 
 } // namespace
@@ -97,7 +113,7 @@ void TNoticeLine::Show(const QString& text)
     FLabel->setText(text);
     FLabel->show();
     FLabel->raise();
-    if (FRow)
+    if (FRow.Layout())
         MakeRoom();
     else if (!PlaceInFreeRoom() && !TakeRow())
         PlaceOver();
@@ -114,7 +130,7 @@ void TNoticeLine::Hide()
 void TNoticeLine::Place()
 {
     // A line in a row of its own follows with its layout.
-    if (FLabel && !FLabel->isHidden() && !FRow && !PlaceInFreeRoom())
+    if (FLabel && !FLabel->isHidden() && !FRow.Layout() && !PlaceInFreeRoom())
         PlaceOver();
 }
 
@@ -136,20 +152,28 @@ bool TNoticeLine::PlaceInFreeRoom()
     const QSize size = FLabel->size();
     const QRect edit(FEdit.mapTo(&window, QPoint(0, 0)), FEdit.size());
     const int x = std::clamp(edit.left(), 0, std::max(0, window.width() - size.width()));
-    const QList<QRect> inView = PartsInView(window, *FLabel);
-    // Under the edit, above it, or on its row to the right of the edit or of another part there.
+    const std::vector<TPart> inView = PartsInView(window, *FLabel);
+    // Under the edit, above it, or on its row right of the edit or of the texts that follow it
+    // closely there (its unit, a picture), not beside another control.
     std::vector<QPoint> spots{{x, edit.bottom() + 1}, {x, edit.top() - size.height()}};
-    std::vector<int> rights{edit.right()};
-    for (const QRect& part : inView)
-        if (part.right() > edit.right())
-            rights.push_back(part.right());
-    std::sort(rights.begin(), rights.end());
-    for (const int right : rights)
+    std::vector<TPart> onRow;
+    std::copy_if(inView.begin(), inView.end(), std::back_inserter(onRow), [&](const TPart& part) {
+        return part.Rect.left() > edit.right() && part.Rect.top() <= edit.bottom() && part.Rect.bottom() >= edit.top();
+    });
+    std::sort(onRow.begin(), onRow.end(), [](const TPart& a, const TPart& b) { return a.Rect.left() < b.Rect.left(); });
+    int right = edit.right();
+    spots.emplace_back(right + 1 + Gap, edit.top());
+    for (const TPart& part : onRow) {
+        if (!part.Text || part.Rect.left() > right + Adjacent)
+            break;
+        right = std::max(right, part.Rect.right());
         spots.emplace_back(right + 1 + Gap, edit.top());
+    }
     for (const QPoint& at : spots) {
         const QRect spot(at, size);
-        if (window.rect().contains(spot)
-            && std::none_of(inView.begin(), inView.end(), [&](const QRect& part) { return part.intersects(spot); })) {
+        if (window.rect().contains(spot) && std::none_of(inView.begin(), inView.end(), [&](const TPart& part) {
+                return part.Rect.intersects(spot);
+            })) {
             FLabel->move(at);
             return true;
         }
@@ -159,59 +183,43 @@ bool TNoticeLine::PlaceInFreeRoom()
 
 bool TNoticeLine::TakeRow()
 {
-    // The innermost layout of rows around the edit: a column of widgets or a form.
-    for (QWidget* inner = &FEdit; !inner->isWindow(); inner = inner->parentWidget()) {
-        TLayoutPath path;
-        QLayout* outer = inner->parentWidget()->layout();
-        if (!outer || !FindPath(*outer, *inner, path))
-            continue;
-        for (auto place = path.rbegin(); place != path.rend(); ++place) {
-            auto [layout, index] = *place;
-            auto* form = qobject_cast<QFormLayout*>(layout);
-            auto* column = qobject_cast<QBoxLayout*>(layout);
-            if (!form && !(column && column->direction() == QBoxLayout::TopToBottom))
-                continue;
-            FRow = layout;
-            // As wide as the row, at least the least width: its height follows its width.
-            FLabel->setMinimumWidth(LeastWidth);
-            FLabel->setMaximumWidth(QWIDGETSIZE_MAX);
-            if (form) {
-                int row = 0;
-                QFormLayout::ItemRole role{};
-                form->getItemPosition(index, &row, &role);
-                form->insertRow(row + 1, FLabel);
-            } else {
-                column->insertWidget(index + 1, FLabel);
-            }
-            FLabel->show();
-            MakeRoom();
-            return true;
-        }
-    }
-    return false;
+    // As wide as the row: its height follows its width.
+    FLabel->setMinimumWidth(0);
+    FLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (!FRow.Open(FEdit, *FLabel, LeastWidth))
+        return false;
+    FLabel->show();
+    MakeRoom();
+    return true;
 }
 
 void TNoticeLine::MakeRoom()
 {
-    // The row, and the room the window makes for it, at once rather than at the next event.
-    for (QWidget* holder = FRow->parentWidget(); holder; holder = holder->parentWidget())
-        if (holder->layout())
-            holder->layout()->activate();
+    QWidget& window = *FEdit.window();
+    // The height the window had before the line's row, before its layout takes a new least size.
+    const int without = window.height() - FGrowth;
+    LayOutFrom(FRow.Layout()->parentWidget());
+    // A window that keeps its size grows as far as the line's row needs beyond the room the window
+    // has to spare, so that the line presses nothing, and gives that back when the line goes.
+    if (SizedByItsLayout(window))
+        return;
+    FGrowth = std::max(0, PreferredHeight(window) - without);
+    window.resize(window.width(), without + FGrowth);
 }
 
 void TNoticeLine::LeaveRow()
 {
-    if (!FRow)
+    if (!FRow.Layout())
         return;
-    if (auto* form = qobject_cast<QFormLayout*>(FRow.data())) {
-        const QFormLayout::TakeRowResult taken = form->takeRow(FLabel.data());
-        delete taken.labelItem;
-        delete taken.fieldItem;
-    } else {
-        FRow->removeWidget(FLabel);
+    QWidget& window = *FEdit.window();
+    QWidget* holder = FRow.Layout()->parentWidget();
+    FRow.Close();
+    FLabel->setParent(&window);
+    if (FGrowth > 0 && !SizedByItsLayout(window)) {
+        LayOutFrom(holder);
+        window.resize(window.width(), window.height() - FGrowth);
     }
-    FRow.clear();
-    FLabel->setParent(FEdit.window());
+    FGrowth = 0;
 }
 
 const QWidget* TNoticeLine::Shown() const

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "app/QxApp/RowUnder.h"
+
 #include <QPointer>
 #include <QString>
 
 class QLabel;
-class QLayout;
 class QWidget;
 
 namespace Quorix {
 
 // The line beside an edit that says what the edit left out, changed or refused (EditRules, the time
-// box). It hides no control, text or group title of the window: it lies just under the edit, above
-// it or further on the edit's row where it covers none of them; where the window has no such room,
-// it takes a row of its own under the edit's row, and the window grows to hold it. Only an edit
-// outside any layout of rows has the line lying over what is below it, where a click reaches
-// through. A later word takes the same line.
+// box). It hides no control, text or group title of the window and stands whole by its edit: just
+// under it, above it or right beside it (or beside the edit's unit or picture) where it covers none
+// of them; where the window has no such room, it takes a row of its own just under the edit's row
+// (TRowUnder), and a window short of room for the row grows by what it lacks and gives that back
+// when the line goes. Only an edit outside any layout of rows has the line lying over what is below
+// it, where a click reaches through. A later word takes the same line.
 class TNoticeLine
 {
 public:
@@ -43,8 +45,10 @@ private:
 
     QWidget& FEdit;
     QPointer<QLabel> FLabel;
-    // The layout in which the line has a row of its own, while it has.
-    QPointer<QLayout> FRow;
+    // The line's row of its own, while it has one.
+    TRowUnder FRow;
+    // What the window grew by for the line's row.
+    int FGrowth = 0;
 };
 
 } // namespace Quorix

@@ -131,7 +131,9 @@ TProgramStepDialog_V2::TProgramStepDialog_V2(QWidget* owner)
 
     // Execution time.
     auto* execution = new QGroupBox(Tr(StepDialogContext, "Execution time"));
-    auto* executionRow = new QHBoxLayout(execution);
+    // A row in a column: a line under the time stands in the group, just under the time.
+    auto* executionRow = new QHBoxLayout;
+    (new QVBoxLayout(execution))->addLayout(executionRow);
     executionRow->addWidget(FTimeBase, 1);
     executionRow->addWidget(FTime);
     executionRow->addWidget(FRelativeTime);

@@ -148,6 +148,8 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
     grid->addWidget(new QLabel(Tr(AlarmsContext, "Bedtime:")), 3, 0);
     grid->addWidget(c.BedTime, 3, 1);
     grid->addWidget(c.Group, 4, 0, 1, 2);
+    // Where the box beside it is taller (a line under a time there), the rows keep together.
+    grid->setRowStretch(5, 1);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Quorix;
 
@@ -36,6 +39,19 @@ void Type(QWidget& widget, const QString& text)
     }
 }
 const QString Smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+
+// Shows the window active and types into its edit, which takes the code page's rules, a character
+// that the code page lacks; gives the notice.
+const QWidget* TypeARefusedCharacter(QWidget& window, QLineEdit& edit)
+{
+    AttachCodePageRules(edit);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit.setFocus();
+    Type(edit, Utf16(u"€"));
+    return EditNotice(edit);
+}
 } // namespace
 
 // A name's rules, a code-page text's, and a name whose edit also leaves out "#" (as a file's
@@ -128,13 +144,7 @@ TEST(EditRules, TheNoticeLeavesTheFieldBelowInViewAndAClickReachesIt)
     layout->addWidget(below);
     layout->addStretch();
     window.resize(320, 120);
-    AttachCodePageRules(*edit);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
-    Type(*edit, Utf16(u"€"));
-    const QWidget* notice = EditNotice(*edit);
+    const QWidget* notice = TypeARefusedCharacter(window, *edit);
     ASSERT_NE(notice, nullptr);
     EXPECT_GE(notice->y(), edit->geometry().bottom()) << "under the edit";
     EXPECT_FALSE(notice->geometry().intersects(below->geometry()));
@@ -159,4 +169,59 @@ TEST(EditRules, TheNoticeOfAnEditAtTheFootOfItsWindowLiesAboveIt)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(window.rect().contains(notice->geometry()));
     EXPECT_LE(notice->geometry().bottom(), edit->geometry().top());
+}
+
+// In a grid the notice takes a row of its own between the edit's row and the next, from the edit's
+// column to the grid's last column in use: a picture beside both rows spans the new row too, and a
+// column that nothing uses stays out of it. Once the notice goes, every item stands in its cell
+// again and the stretch keeps below the rows.
+TEST(EditRules, TheNoticeOfAnEditInAGridTakesARowUnderItsRowAndTheGridIsAsBeforeOnceItGoes)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* below = new QLineEdit(&window);
+    auto* picture = new QLabel(QStringLiteral("[picture]"), &window);
+    grid->addWidget(new QLabel(QStringLiteral("Name"), &window), 0, 0);
+    grid->addWidget(edit, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Remark"), &window), 1, 0);
+    grid->addWidget(below, 1, 1);
+    grid->addWidget(picture, 0, 2, 2, 1);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(4, 1);
+    const auto cells = [grid] {
+        QList<QList<int>> cells;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            cells << QList<int>{row, column, rows, columns};
+        }
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    const QList<QList<int>> before = cells();
+    // No room beside the picture; the edit's columns are wide enough for the notice.
+    edit->setMinimumWidth(240);
+    window.resize(400, 160);
+    const QWidget* notice = TypeARefusedCharacter(window, *edit);
+    ASSERT_NE(notice, nullptr);
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(notice), &row, &column, &rows, &columns);
+    EXPECT_EQ(QList<int>({row, column, rows, columns}), QList<int>({1, 1, 1, 2}));
+    grid->getItemPosition(grid->indexOf(picture), &row, &column, &rows, &columns);
+    EXPECT_EQ(rows, 3) << "the picture beside both rows";
+    EXPECT_GT(notice->y(), edit->geometry().bottom());
+    EXPECT_LT(notice->geometry().bottom(), below->y());
+    EXPECT_EQ(grid->rowStretch(3), 1);
+    QTest::mouseClick(below, Qt::LeftButton);
+    EXPECT_EQ(EditNotice(*edit), nullptr);
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(grid->rowStretch(2), 1);
+    EXPECT_EQ(grid->rowStretch(3), 0);
 }

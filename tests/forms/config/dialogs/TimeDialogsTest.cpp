@@ -4,6 +4,7 @@
 #include "forms/config/dialogs/OlderStepDialogs.h"
 #include "forms/config/dialogs/ProgramStepDialog.h"
 #include "forms/config/pages/ClockPages.h"
+#include "forms/tools/DateTimeDialog.h"
 
 #include "forms/common/TimeBox.h"
 
@@ -14,16 +15,14 @@
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Programs/Alarm.h"
+#include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
 #include "support/AnsweredMessages.h"
+#include "support/NoticeLines.h"
 #include "support/Screenshots.h"
 #include "support/TimeTyping.h"
-#include "support/WindowLook.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
-#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -158,49 +157,37 @@ TEST_F(TimeDialogs, AStepDialogClosesWithTheTimeItShowsAfterARefusalAndAChoiceTh
     }
 }
 
-// The line that says a refusal hides no time box, caption or button of the small dialogs, which
-// grow to hold it whole, while the refused typing goes on and after the Tab that ends it.
+// The line that says a refusal stands whole under its box in the small dialogs and in Date and
+// time, hides no box, caption or button and presses no widget: each window grows by the line's
+// height, while the refused typing goes on and after the Tab that ends it, and gives it back.
 TEST_F(TimeDialogs, TheRefusalLineHidesNoBoxCaptionOrButton)
 {
     RegisterModelClasses();
     const std::unique_ptr<TModule> thermostat = TModuleFactory::CreateModule(TModuleType::KMQ14);
     const std::unique_ptr<TModule> timers = TModuleFactory::CreateModule(TModuleType::KMQ11);
     TTimerStep timerStep;
+    TQuorix installation;
     TSunCalendarDialog sun(nullptr);
     TProgramStepDialog older(nullptr, dynamic_cast<TKMQ14&>(*thermostat));
+    TProgramStepDialog_V2 newer(nullptr);
     TTimerStepDialog timer(nullptr, *timers, timerStep);
-    const std::pair<QDialog*, const char*> boxes[] = {
-        {&sun, "txtSunrise"}, {&sun, "txtSunset"}, {&older, "txtTime"}, {&timer, "txtTime"}};
+    TDateTimeDialog dateTime(nullptr, installation, false);
+    const std::pair<QDialog*, const char*> boxes[] = {{&sun, "txtSunrise"}, {&sun, "txtSunset"},
+                                                      {&older, "txtTime"},  {&newer, "txtTime"},
+                                                      {&timer, "txtTime"},  {&dateTime, "dtpTime"}};
     for (const auto& [dialog, name] : boxes) {
         SCOPED_TRACE(dialog->objectName().toStdString() + " " + name);
         dialog->show();
-        const QSize before = dialog->size();
+        const TWindowShape before = ShapeOf(*dialog);
         TTimeBox& box = TypeOverTheTime(*dialog, name, "24:00");
         for (const char* after : {"typing", "Tab"}) {
             SCOPED_TRACE(after);
-            SettleLayouts();
-            const QLabel* line = RefusalLine(box);
-            ASSERT_NE(line, nullptr);
-            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line's words are cut";
-            const QRect shown(line->mapToGlobal(QPoint(0, 0)), line->size());
-            EXPECT_TRUE(QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()).contains(shown));
-            for (const QWidget* widget : dialog->findChildren<const QWidget*>()) {
-                const auto* caption = qobject_cast<const QLabel*>(widget);
-                if (widget == line || !widget->isVisible()
-                    || !(dynamic_cast<const TTimeBox*>(widget) || qobject_cast<const QAbstractButton*>(widget)
-                         || (caption && !caption->text().isEmpty())))
-                    continue;
-                EXPECT_FALSE(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).intersects(shown))
-                    << widget->objectName().toStdString() << " " << (caption ? caption->text().toStdString() : "");
-            }
+            ExpectLineByItsField(box, before);
             SaveScreenshot(*dialog, QStringLiteral("%1_%2_Refused_%3").arg(dialog->objectName(), name, after));
             QTest::keyClick(&box, Qt::Key_Tab);
         }
-        // A step forgets the refusal, and the room goes with the line from a dialog of fixed size.
+        // A step forgets the refusal, and the room goes with the line.
         QTest::keyClick(&box, Qt::Key_Up);
-        SettleLayouts();
-        EXPECT_EQ(RefusalLine(box), nullptr);
-        if (dialog->layout()->sizeConstraint() == QLayout::SetFixedSize)
-            EXPECT_EQ(dialog->size(), before);
+        ExpectRoomGivenBack(box, before);
     }
 }

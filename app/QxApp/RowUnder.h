@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLayout>
+#include <QPointer>
+
+class QWidget;
+
+namespace Quorix {
+
+// A row of its own for a widget just under another one, in the innermost layout of rows that holds
+// the other: a column, a form or a grid. In a form the row takes the field's column where that is
+// wide enough, else the whole row; in a grid it opens between the other's row and the next and runs
+// from the other's column to the grid's right end, starting further left where that is too narrow.
+// Closing it puts every other item back where it stood.
+class TRowUnder
+{
+public:
+    // Puts the widget into a new row under `above`, at least leastWidth wide where the layout has
+    // the room; false where no layout of rows holds `above`.
+    bool Open(QWidget& above, QWidget& widget, int leastWidth);
+    // Takes the widget out of its row and closes the row.
+    void Close();
+    // The layout the row stands in while it is open, null otherwise.
+    QLayout* Layout() const { return FLayout; }
+
+private:
+    bool OpenIn(QLayout& layout, int index, QWidget& widget, int leastWidth);
+
+    QPointer<QLayout> FLayout;
+    QPointer<QWidget> FWidget;
+    // The grid row the widget stands in, while it stands in a grid.
+    int FGridRow = -1;
+};
+
+} // namespace Quorix
