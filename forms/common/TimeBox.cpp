@@ -1,5 +1,7 @@
 #include "forms/common/TimeBox.h"
 
+#include "forms/common/PageTabs.h"
+
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Format.h"
@@ -284,8 +286,9 @@ void TTimeBox::focusOutEvent(QFocusEvent* event)
 
 void TTimeBox::hideEvent(QHideEvent* event)
 {
-    // A minimised window keeps what its boxes hold.
-    if (!event->spontaneous())
+    // A minimised window keeps what its boxes hold, and so does a page the user left for another:
+    // leaving it moves the focus on, which ends a typing.
+    if (!event->spontaneous() && !ReachableByTabs(*this))
         EndTypingAndRefusal();
     FNotice.Hide();
     QTimeEdit::hideEvent(event);
@@ -339,8 +342,9 @@ TTimeBox* NamedTimeBox(const QString& name)
 bool SayTimeTypedOtherwise(QWidget& window)
 {
     for (TTimeBox* box : window.findChildren<TTimeBox*>()) {
-        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->TypedOtherwise().isEmpty())
+        if (!ReachableByTabs(*box) || !box->isEnabled() || box->isReadOnly() || box->TypedOtherwise().isEmpty())
             continue;
+        BringTabsForward(*box);
         box->SayRefusal();
         return true;
     }

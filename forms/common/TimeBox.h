@@ -22,10 +22,11 @@ namespace Quorix {
 // refused typing, so that nothing refused reaches a module.
 // A refusal is said at once on the line under the box, and the keys after it still belong to the
 // refused typing, until a Tab, Enter, Left or a selection ends it without leaving the box: the box
-// then shows the time it showed before, and the next keys begin a new typing. The refusal stands
-// until a new typing begins or OK says it (SayTimeTypedOtherwise).
+// then shows the time it showed before, and the next keys begin a new typing. The refusal stands,
+// also while the box is on a page the user left for another, until a new typing begins or OK says
+// it (SayTimeTypedOtherwise).
 // A step (a step key, also one that cannot step, the wheel, the step buttons), a deletion, a time
-// the window sets and the box hidden or disabled end a typing and forget its refusal.
+// the window sets and the box hidden or disabled by its window end a typing and forget its refusal.
 class TTimeBox : public QTimeEdit
 {
 public:
@@ -75,9 +76,10 @@ private:
     TNoticeLine FNotice{*this};
 };
 
-// When one of the window's time boxes that the user can see and change holds a typing it refused,
-// says so in a message, gives that box the focus with its time selected and answers true. A
-// window whose OK takes its times asks this first.
+// When one of the window's time boxes that the user can see, or bring forward by its tabs, and
+// change holds a typing it refused, brings its tabs forward, says so in a message, gives that box
+// the focus with its time selected and answers true. A window whose OK takes its times asks this
+// first.
 bool SayTimeTypedOtherwise(QWidget& window);
 
 // A time box with the object name by which its window's tests find it.
