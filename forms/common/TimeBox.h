@@ -16,10 +16,11 @@ namespace Quorix {
 // The program's box for a time of day, hours and minutes ("HH:mm"). It takes what is typed or
 // pasted into it by one rule (TTimeTyping), whether the whole time was selected or the user tabbed
 // in or clicked a part. Right moves on to the minutes and Left back to the hours; Backspace takes
-// back the last key typed.
+// back the last digit typed, or of the part before the cursor; Delete and Cut empty the selected
+// part; Undo goes back to the time from before the typing. No other key changes the text.
 // While the user types, the box shows the time as typed but tells nobody: its change signals come
 // once the typing ends (Tab, Enter, Left, a click or a selection, leaving the box) and never for a
-// refused typing, so that nothing refused reaches a module.
+// refused typing or one undone, so that nothing refused reaches a module.
 // A refusal is said at once on the line under the box, and the keys after it still belong to the
 // refused typing, until a Tab, Enter, Left or a selection ends it without leaving the box: the box
 // then shows the time it showed before, and the next keys begin a new typing. The refusal stands,
@@ -41,6 +42,8 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    // Refuses any text but the box's own: Qt edits none.
+    QValidator::State validate(QString& input, int& position) const override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,11 +57,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TParts
+    {
+        bool Hours = false;
+        bool Minutes = false;
+    };
+
     void Type(const QString& keys);
+    void BeginTyping(TTimePart part);
     void Paste();
-    // Makes the context menu's Paste the box's.
-    void TakePasteOf(QMenu& menu);
+    void Backspace();
+    void Cut();
+    void Delete();
+    void Empty(const TParts& parts);
+    void Undo();
+    // The parts a selection holds a digit of; with none, the part at the cursor.
+    TParts SelectedParts() const;
+    // Shows the time without a word, as the text when one is given.
+    void Show(const QTime& shown, const QString& text);
+    // Makes the context menu's Paste, Cut and Delete the box's.
+    void TakeEditingOf(QMenu& menu);
     void ShowTyping();
+    // Puts the cursor into a text shown as typed, unseen by Qt.
+    void PlaceCursorQuietly(int position);
     // Tells the typed time, or keeps the refusal for OK.
     void EndTyping();
     void EndTypingAndRefusal();
