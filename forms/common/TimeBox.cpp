@@ -1,5 +1,7 @@
 #include "forms/common/TimeBox.h"
 
+#include "forms/common/PageTabs.h"
+
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Format.h"
@@ -25,12 +27,6 @@ bool IsStep(int key)
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
-bool IsDeletion(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Cut)
-           || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
-}
-
 // A key that moves the cursor or selects.
 bool IsMove(const QKeyEvent& event)
 {
@@ -50,10 +46,17 @@ bool IsKeypadDecimal(const QKeyEvent& event)
     return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
 }
 
+// A long typing, a paste, is quoted by its start.
+QString Quoted(const QString& typed)
+{
+    constexpr qsizetype Longest = 20;
+    return typed.size() <= Longest ? typed : typed.left(Longest) + QStringLiteral("...");
+}
+
 QString RefusalText(const QString& typed)
 {
     return Format(Tr("QxTools", "%s is not a time of day. Type the hours and the minutes, 07:45 for example."),
-                  {typed});
+                  {Quoted(typed)});
 }
 
 // While the keys still go to the refused typing.
@@ -61,7 +64,7 @@ QString RefusalWhileTypingText(const QString& typed)
 {
     return Format(Tr("QxTools", "%s is not a time of day. Press Tab or select the time, then type the hours and "
                                 "the minutes, 07:45 for example."),
-                  {typed});
+                  {Quoted(typed)});
 }
 
 } // namespace
@@ -88,9 +91,16 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     if (event->matches(QKeySequence::Paste)) {
         Paste();
-    } else if (plain && key == Qt::Key_Backspace && FTyping) {
-        FTyping->TakeBack();
-        ShowTyping();
+    } else if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        // Nothing that Undo took back comes back.
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Delete)) {
+        Delete();
+    } else if (key == Qt::Key_Backspace && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        Backspace();
     } else if (plain && key == Qt::Key_Left) {
         EndTyping();
         SelectPart(TTimePart::Hours);
@@ -104,12 +114,13 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
     } else if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
         Type(text);
     } else {
-        if (IsStep(key) || IsDeletion(*event)) {
+        if (IsStep(key)) {
             EndTypingAndRefusal();
         } else if (IsEnter(key) || IsMove(*event)) {
             // Enter, with the time selected, goes on to the window's OK, which says a refusal.
             EndTyping();
         }
+        // What else Qt would edit in the text, validate refuses.
         QTimeEdit::keyPressEvent(event);
     }
     ShowLine();
@@ -137,13 +148,17 @@ bool TTimeBox::focusNextPrevChild(bool next)
 
 void TTimeBox::Type(const QString& keys)
 {
-    if (!FTyping) {
-        FRefused.clear();
-        FTyping.emplace(time(), PartAtCursor());
-    }
+    if (!FTyping)
+        BeginTyping(PartAtCursor());
     for (const QChar key : keys)
         FTyping->Type(key);
     ShowTyping();
+}
+
+void TTimeBox::BeginTyping(TTimePart part)
+{
+    FRefused.clear();
+    FTyping.emplace(time(), part);
 }
 
 void TTimeBox::Paste()
@@ -154,17 +169,110 @@ void TTimeBox::Paste()
         Type(text);
 }
 
-void TTimeBox::ShowTyping()
+void TTimeBox::Backspace()
+{
+    if (FTyping) {
+        FTyping->TakeBack();
+        ShowTyping();
+        return;
+    }
+    QLineEdit& edit = *lineEdit();
+    if (edit.hasSelectedText()) {
+        Delete();
+        return;
+    }
+    // The part that ends before the cursor gives back its last digit, as if its digits had been
+    // typed.
+    const int at = edit.cursorPosition();
+    if (at == 0)
+        return;
+    const TTimePart part = at <= SeparatorAt + 1 ? TTimePart::Hours : TTimePart::Minutes;
+    BeginTyping(part);
+    for (const QChar digit : text().mid(part == TTimePart::Hours ? 0 : SeparatorAt + 1, 2))
+        FTyping->Type(digit);
+    FTyping->TakeBack();
+    ShowTyping();
+}
+
+void TTimeBox::Cut()
+{
+    if (!lineEdit()->hasSelectedText())
+        return;
+    QGuiApplication::clipboard()->setText(lineEdit()->selectedText());
+    Delete();
+}
+
+void TTimeBox::Delete()
+{
+    Empty(SelectedParts());
+}
+
+void TTimeBox::Empty(const TParts& parts)
+{
+    if (!parts.Hours && !parts.Minutes)
+        return;
+    // Within a typing the part it is in is selected, or shows as typed with the cursor after it.
+    if (!FTyping || FTyping->Refused()) {
+        EndTypingAndRefusal();
+        BeginTyping(parts.Hours ? TTimePart::Hours : TTimePart::Minutes);
+        FTyping->Empty(parts.Hours, parts.Minutes);
+    } else {
+        FTyping->Empty(FTyping->Part() == TTimePart::Hours, FTyping->Part() == TTimePart::Minutes);
+    }
+    ShowTyping();
+}
+
+void TTimeBox::Undo()
+{
+    if (!FTyping)
+        return;
+    const QTime before = FTyping->Before();
+    FTyping.reset();
+    Show(before, {});
+    selectAll();
+}
+
+TTimeBox::TParts TTimeBox::SelectedParts() const
+{
+    const QLineEdit& edit = *lineEdit();
+    if (!edit.hasSelectedText())
+        return PartAtCursor() == TTimePart::Hours ? TParts{true, false} : TParts{false, true};
+    const int start = edit.selectionStart();
+    return {start < SeparatorAt, start + int(edit.selectedText().size()) > SeparatorAt + 1};
+}
+
+void TTimeBox::Show(const QTime& shown, const QString& text)
 {
     {
         const QSignalBlocker quiet(this);
-        setTime(FTyping->Shown());
+        setTime(shown);
     }
     FShown = time();
+    // A part shown as typed, which Qt does not show.
+    const QString wanted = text.isEmpty() ? textFromDateTime(dateTime()) : text;
+    if (lineEdit()->text() != wanted) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(wanted);
+    }
+}
+
+void TTimeBox::PlaceCursorQuietly(int position)
+{
+    // Qt would put its own text back when the cursor moves to another part.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setCursorPosition(position);
+}
+
+void TTimeBox::ShowTyping()
+{
+    const QString text = FTyping->Text();
+    Show(FTyping->Shown(), text);
     // After a refusal nothing is selected, as the keys no longer replace the part they go to; a
-    // step key steps it.
+    // step key steps it. A part shown as typed has the cursor after its digits.
     if (FTyping->Refused())
-        lineEdit()->setCursorPosition(FTyping->Part() == TTimePart::Hours ? SeparatorAt : text().size());
+        lineEdit()->setCursorPosition(FTyping->Part() == TTimePart::Hours ? SeparatorAt : text.size());
+    else if (text != textFromDateTime(dateTime()))
+        PlaceCursorQuietly(FTyping->Part() == TTimePart::Hours ? text.indexOf(u':') : text.size());
     else
         SelectPart(FTyping->Part());
 }
@@ -175,6 +283,10 @@ void TTimeBox::EndTyping()
         return;
     const TTimeTyping typing = *FTyping;
     FTyping.reset();
+    if (lineEdit()->text() != textFromDateTime(dateTime())) {
+        Show(time(), {});
+        SelectPart(typing.Part());
+    }
     if (typing.Refused()) {
         FRefused = typing.Typed();
     } else if (time() != typing.Before()) {
@@ -251,21 +363,31 @@ bool TTimeBox::eventFilter(QObject* watched, QEvent* event)
             ShowLine();
         } else if (event->type() == QEvent::ChildPolished) {
             if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
-                TakePasteOf(*menu);
+                TakeEditingOf(*menu);
         }
     }
     return QTimeEdit::eventFilter(watched, event);
 }
 
-void TTimeBox::TakePasteOf(QMenu& menu)
+void TTimeBox::TakeEditingOf(QMenu& menu)
 {
-    // The entry that Qt connected, by name, to the line edit's paste.
-    for (QAction* entry : menu.actions())
+    const auto take = [this](QAction* entry, void (TTimeBox::*edit)()) {
+        connect(entry, &QAction::triggered, this, [this, edit] {
+            (this->*edit)();
+            ShowLine();
+        });
+    };
+    // The entries that Qt connected, by name, to the line edit's paste and cut, and to its own
+    // deletion, which is no widget.
+    for (QAction* entry : menu.actions()) {
         if (disconnect(entry, SIGNAL(triggered()), lineEdit(), SLOT(paste())))
-            connect(entry, &QAction::triggered, this, [this] {
-                Paste();
-                ShowLine();
-            });
+            take(entry, &TTimeBox::Paste);
+        else if (disconnect(entry, SIGNAL(triggered()), lineEdit(), SLOT(cut())))
+            take(entry, &TTimeBox::Cut);
+        for (QObject* part : lineEdit()->children())
+            if (!part->isWidgetType() && disconnect(entry, SIGNAL(triggered()), part, nullptr))
+                take(entry, &TTimeBox::Delete);
+    }
 }
 
 void TTimeBox::focusInEvent(QFocusEvent* event)
@@ -284,8 +406,9 @@ void TTimeBox::focusOutEvent(QFocusEvent* event)
 
 void TTimeBox::hideEvent(QHideEvent* event)
 {
-    // A minimised window keeps what its boxes hold.
-    if (!event->spontaneous())
+    // A minimised window keeps what its boxes hold, and so does a page the user left for another:
+    // leaving it moves the focus on, which ends a typing.
+    if (!event->spontaneous() && !ReachableByTabs(*this))
         EndTypingAndRefusal();
     FNotice.Hide();
     QTimeEdit::hideEvent(event);
@@ -312,9 +435,13 @@ void TTimeBox::resizeEvent(QResizeEvent* event)
     FNotice.Place();
 }
 
+QValidator::State TTimeBox::validate(QString& input, int& position) const
+{
+    return input == textFromDateTime(dateTime()) ? QTimeEdit::validate(input, position) : QValidator::Invalid;
+}
+
 QString TTimeBox::TypedOtherwise()
 {
-    interpretText();
     Follow();
     return FTyping && FTyping->Refused() ? FTyping->Typed() : FRefused;
 }
@@ -339,8 +466,9 @@ TTimeBox* NamedTimeBox(const QString& name)
 bool SayTimeTypedOtherwise(QWidget& window)
 {
     for (TTimeBox* box : window.findChildren<TTimeBox*>()) {
-        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->TypedOtherwise().isEmpty())
+        if (!ReachableByTabs(*box) || !box->isEnabled() || box->isReadOnly() || box->TypedOtherwise().isEmpty())
             continue;
+        BringTabsForward(*box);
         box->SayRefusal();
         return true;
     }

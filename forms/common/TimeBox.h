@@ -16,16 +16,18 @@ namespace Quorix {
 // The program's box for a time of day, hours and minutes ("HH:mm"). It takes what is typed or
 // pasted into it by one rule (TTimeTyping), whether the whole time was selected or the user tabbed
 // in or clicked a part. Right moves on to the minutes and Left back to the hours; Backspace takes
-// back the last key typed.
+// back the last digit typed, or of the part before the cursor; Delete and Cut empty the selected
+// part; Undo goes back to the time from before the typing. No other key changes the text.
 // While the user types, the box shows the time as typed but tells nobody: its change signals come
 // once the typing ends (Tab, Enter, Left, a click or a selection, leaving the box) and never for a
-// refused typing, so that nothing refused reaches a module.
+// refused typing or one undone, so that nothing refused reaches a module.
 // A refusal is said at once on the line under the box, and the keys after it still belong to the
 // refused typing, until a Tab, Enter, Left or a selection ends it without leaving the box: the box
-// then shows the time it showed before, and the next keys begin a new typing. The refusal stands
-// until a new typing begins or OK says it (SayTimeTypedOtherwise).
+// then shows the time it showed before, and the next keys begin a new typing. The refusal stands,
+// also while the box is on a page the user left for another, until a new typing begins or OK says
+// it (SayTimeTypedOtherwise).
 // A step (a step key, also one that cannot step, the wheel, the step buttons), a deletion, a time
-// the window sets and the box hidden or disabled end a typing and forget its refusal.
+// the window sets and the box hidden or disabled by its window end a typing and forget its refusal.
 class TTimeBox : public QTimeEdit
 {
 public:
@@ -40,6 +42,8 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    // Refuses any text but the box's own: Qt edits none.
+    QValidator::State validate(QString& input, int& position) const override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -53,11 +57,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TParts
+    {
+        bool Hours = false;
+        bool Minutes = false;
+    };
+
     void Type(const QString& keys);
+    void BeginTyping(TTimePart part);
     void Paste();
-    // Makes the context menu's Paste the box's.
-    void TakePasteOf(QMenu& menu);
+    void Backspace();
+    void Cut();
+    void Delete();
+    void Empty(const TParts& parts);
+    void Undo();
+    // The parts a selection holds a digit of; with none, the part at the cursor.
+    TParts SelectedParts() const;
+    // Shows the time without a word, as the text when one is given.
+    void Show(const QTime& shown, const QString& text);
+    // Makes the context menu's Paste, Cut and Delete the box's.
+    void TakeEditingOf(QMenu& menu);
     void ShowTyping();
+    // Puts the cursor into a text shown as typed, unseen by Qt.
+    void PlaceCursorQuietly(int position);
     // Tells the typed time, or keeps the refusal for OK.
     void EndTyping();
     void EndTypingAndRefusal();
@@ -75,9 +97,10 @@ private:
     TNoticeLine FNotice{*this};
 };
 
-// When one of the window's time boxes that the user can see and change holds a typing it refused,
-// says so in a message, gives that box the focus with its time selected and answers true. A
-// window whose OK takes its times asks this first.
+// When one of the window's time boxes that the user can see, or bring forward by its tabs, and
+// change holds a typing it refused, brings its tabs forward, says so in a message, gives that box
+// the focus with its time selected and answers true. A window whose OK takes its times asks this
+// first.
 bool SayTimeTypedOtherwise(QWidget& window);
 
 // A time box with the object name by which its window's tests find it.

@@ -13,12 +13,18 @@ enum class TTimePart { Hours, Minutes };
 //   the hour can take no further digit ("3", "12");
 // - ":", ".", "," move on to the minutes, and so do a blank, "h" and "u" after a digit of the hours
 //   ("1h45", "1 h 45", "1u45", "1 45"); more of them before the minutes go with the first;
-// - once the minutes have a digit, any other character ends them ("07:45 ", "7.45u");
-// - a key that gives no time of day ("24", "12:60", a digit after the minutes, a letter in the
-//   hours) refuses the typing: the box shows the time from before it, and the keys after it only
-//   lengthen what was typed.
+// - once the minutes have a digit, a blank, "h" or "u" ends them ("07:45 ", "7.45u");
+// - "am" or "pm" (or "a", "p") after an hour from 1 to 12 makes a 12-hour time ("7:45 pm" is
+//   19:45, "12:30am" 00:30, "7pm" 19:00); only blanks follow;
+// - a key that gives no time of day ("24", "12:60", a digit or another letter after the minutes,
+//   a letter in the hours) refuses the typing: the box shows the time from before it, and the keys
+//   after it only lengthen what was typed.
+// A typing that began in the minutes and that the minutes cannot take is read as a whole time when
+// it makes one ("07:45", "0745" typed from the minutes is 07:45; "45" stays the minutes).
 // Taking back the last key gives what the keys before it give, so that an automatic move on to the
-// minutes goes with the digit that made it.
+// minutes goes with the digit that made it. A part that a key was taken back from, or that was
+// emptied, shows only the digits typed into it until it is whole; left so, an empty part keeps its
+// time from before the typing.
 class TTimeTyping
 {
 public:
@@ -26,13 +32,18 @@ public:
 
     void Type(QChar key);
     void TakeBack();
+    // Empties the parts; the typing goes on from the first of them. What was typed into the other
+    // part stays. Not for a refused typing.
+    void Empty(bool hours, bool minutes);
 
     const QTime& Before() const { return FBefore; }
     // What was typed, as the refusal quotes it.
     const QString& Typed() const { return FTyped; }
-    bool Refused() const { return FState.Refused; }
+    bool Refused() const { return Reading().Refused; }
     QTime Shown() const;
-    TTimePart Part() const { return FState.Part; }
+    // What the box shows: "HH:mm", where a part shown as typed may hold fewer digits.
+    QString Text() const;
+    TTimePart Part() const { return Reading().Part; }
     // A Tab or Right moves on to the minutes here: while the hours are typed, and just after the
     // typing moved on by itself ("7", Tab, "45").
     bool TakesMoveOn() const;
@@ -43,21 +54,31 @@ private:
         int Hour = 0;
         int Minute = 0;
         TTimePart Part = TTimePart::Hours;
-        // The digits typed into the part the typing is in, and their value.
-        int Digits = 0;
-        int Value = 0;
+        // The digits typed into the hours and into the minutes.
+        int Digits[2] = {0, 0};
         bool MovedOnByItself = false;
         bool MinutesDone = false;
+        // After "a" or "p": 1, when an "m" may still follow; 2 after it.
+        int Meridiem = 0;
         bool Refused = false;
     };
 
-    TState Start() const;
+    TState Start(TTimePart part) const;
     static void Step(TState& state, QChar key);
+    void Replay();
+    // The reading in effect: from the part the typing began in, else as a whole time.
+    const TState& Reading() const;
 
     QTime FBefore;
+    // The time and the part the keys are read from: the time before, unless a part was emptied.
+    QTime FStart;
     TTimePart FStartPart;
     QString FTyped;
     TState FState;
+    // The keys read from the hours, for a typing that began in the minutes.
+    TState FWhole;
+    // The parts shown as typed.
+    bool FAsTyped[2] = {false, false};
 };
 
 } // namespace Quorix

@@ -5,6 +5,7 @@
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/CommandButtons.h"
+#include "forms/common/PageTabs.h"
 #include "forms/common/QuickbarPictures.h"
 #include "forms/common/ScreenRoom.h"
 #include "forms/common/TimeBox.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -285,31 +285,20 @@ bool TConfigForm::ValidateParts()
 {
     for (const TConfigTab& record : FConfigFormParts) {
         if (!record.ConfigPart->IsValid()) {
-            BringForward(record.Tab);
+            if (record.Tab)
+                BringTabsForward(*record.Tab);
             record.ConfigPart->ShowError();
             return false;
         }
     }
     QString message;
     if (const TFieldRow* row = FBinder->FirstInvalid(&message)) {
-        BringForward(row->Control());
+        BringTabsForward(*row->Control());
         row->Control()->setFocus();
         ShowError(message);
         return false;
     }
     return GetIsValid();
-}
-
-void TConfigForm::BringForward(QWidget* tab)
-{
-    // Every page control on the way up shows the sheet that leads to the page.
-    for (QWidget* w = tab; w && w != this; w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            pages->setCurrentWidget(w);
-    }
 }
 
 void TConfigForm::SaveParts()

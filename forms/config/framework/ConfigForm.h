@@ -224,7 +224,6 @@ private:
     // The focused editor writes its value before the pages save, whichever way the window closes; a
     // time box that refused what was typed says so first, and the window stays (SayTimeTypedOtherwise).
     void CommitFocusedEditor();
-    void BringForward(QWidget* tab);
     // Every page control as large as its largest page and as wide as its tab row, so that switching
     // tabs never resizes the window; every column as wide as its caption.
     void FitPageControls();

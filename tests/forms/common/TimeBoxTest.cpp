@@ -13,11 +13,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace Quorix;
@@ -25,15 +28,19 @@ using namespace QuorixTest;
 
 namespace {
 
-// A window with a field before the box and one after it.
+// A window with a field before the box and one after it; the box is on the first page of two.
 class TimeBox : public ::testing::Test
 {
 protected:
     TimeBox()
     {
+        auto* page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(Box);
+        Pages->addTab(page, "Time");
+        Pages->addTab(new QLineEdit, "Other");
         auto* layout = new QVBoxLayout(&Window);
         layout->addWidget(Before);
-        layout->addWidget(Box);
+        layout->addWidget(Pages);
         layout->addWidget(After);
         Window.show();
         Window.activateWindow();
@@ -62,19 +69,37 @@ protected:
         return line ? line->text() : QString();
     }
 
+    // Where a click in the text puts the cursor at the position; past the text for -1.
+    QPoint PointAt(int position) const
+    {
+        QLineEdit& text = Text();
+        QPoint point(0, text.height() / 2);
+        if (position < 0)
+            return QPoint(text.width() - 4, point.y());
+        while (point.x() < text.width() - 1 && text.cursorPositionAt(point) < position)
+            point.rx()++;
+        return point;
+    }
+
     // Selects the characters from `from` up to `to` with the mouse.
     void Drag(int from, int to)
     {
-        QLineEdit& text = Text();
-        const auto at = [&](int position) {
-            QPoint point(0, text.height() / 2);
-            while (point.x() < text.width() - 1 && text.cursorPositionAt(point) < position)
-                point.rx()++;
-            return point;
-        };
-        QTest::mousePress(&text, Qt::LeftButton, {}, at(from));
-        QTest::mouseMove(&text, at(to));
-        QTest::mouseRelease(&text, Qt::LeftButton, {}, at(to));
+        QTest::mousePress(&Text(), Qt::LeftButton, {}, PointAt(from));
+        QTest::mouseMove(&Text(), PointAt(to));
+        QTest::mouseRelease(&Text(), Qt::LeftButton, {}, PointAt(to));
+    }
+
+    void ClickAt(int position) { QTest::mouseClick(&Text(), Qt::LeftButton, {}, PointAt(position)); }
+
+    // Chooses the entry of the box's context menu without showing it: on the offscreen platform a
+    // menu shown takes the window's activation with it, and so the box's focus, which ends a typing.
+    void ChooseFromContextMenu(const QString& entry)
+    {
+        const std::unique_ptr<QMenu> menu(Text().createStandardContextMenu());
+        menu->ensurePolished();
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(entry))
+                action->trigger();
     }
 
     static void Paste(const QString& text)
@@ -83,7 +108,16 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     }
 
+    // Clicks the tab of the page, as the user chooses it.
+    void ChoosePage(int page)
+    {
+        QTabBar& tabs = *Pages->tabBar();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+        ASSERT_EQ(Pages->currentIndex(), page);
+    }
+
     QWidget Window;
+    QTabWidget* Pages = new QTabWidget;
     QLineEdit* Before = new QLineEdit;
     TTimeBox* Box = new TTimeBox;
     QLineEdit* After = new QLineEdit;
@@ -118,6 +152,8 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
         TBegin Begin;
         // The keys typed next still belong to the refused typing.
         bool Refusing = false;
+        // A Tab in the keys typed next leaves the box: it follows a digit of the minutes.
+        bool TabLeaves = false;
     };
     const TTimeEntry tabbed = TTimeEntry::Tab;
     const TTimeEntry selected = TTimeEntry::SelectAll;
@@ -160,14 +196,43 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
              Box->setTime(QTime(8, 20));
          },
          "08:20", std::nullopt, "", TBegin::SelectAll},
+        {"clicked into the minutes", tabbed, [&] { ClickAt(4); }, "13:20", "", "", TBegin::TypeOn, false, true},
+        {"clicked past the text", tabbed, [&] { ClickAt(-1); }, "13:20", "", "", TBegin::TypeOn, false, true},
+        {"refused, left on another tab and come back to", selected,
+         [&] {
+             TypeTimeKeys("24:00");
+             ChoosePage(1);
+             ChoosePage(0);
+         },
+         "13:20", Refused("24:00"), "24:00", TBegin::SelectAll},
+        {"End and Backspace", tabbed,
+         [&] {
+             QTest::keyClick(Box, Qt::Key_End);
+             TypeTimeKeys("\b");
+         },
+         "13:2", "", "", TBegin::SelectAll},
+        {"Delete", tabbed, [&] { QTest::keyClick(Box, Qt::Key_Delete); }, ":20", "", "", TBegin::TypeOn},
+        {"Cut", selected,
+         [&] {
+             TypeTimeKeys("1");
+             QTest::keyClick(Box, Qt::Key_X, Qt::ControlModifier);
+         },
+         ":20", "", "", TBegin::TypeOn},
+        {"Undo", selected,
+         [&] {
+             TypeTimeKeys("1");
+             QTest::keyClick(Box, Qt::Key_Z, Qt::ControlModifier);
+         },
+         "13:20", "", "", TBegin::TypeOn},
     };
     for (const TState& state : states)
         for (const char* way : EveryWayOfTyping)
             for (int hour = 0; hour < 24; ++hour) {
                 const QTime wanted(hour, hour % 2 == 0 ? 5 : 45);
                 const std::string typed = TimeKeys(way, wanted);
-                // A Tab ends the refused typing: the state after it has its own row.
-                if (state.Refusing && typed.find('\t') != std::string::npos)
+                // A Tab ends the refused typing (the state after it has its own row), or leaves
+                // the box after the minutes.
+                if ((state.Refusing || state.TabLeaves) && typed.find('\t') != std::string::npos)
                     continue;
                 SCOPED_TRACE(std::string(state.Name) + ", then " + KeysText(typed));
                 StartAt(QTime(13, 20));
@@ -196,9 +261,10 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
 }
 
 // Backspace takes back the last key typed (an automatic move on to the minutes with it), Left goes
-// back to the hours, a selection from the ":" types the minutes, a paste is typed by the same
-// rule, and a step key ends a refused typing also where it cannot step.
-TEST_F(TimeBox, BackspaceLeftASelectionAPasteAndAStepAtTheLimit)
+// back to the hours, a selection from the ":" or a click in the minutes types the minutes (a whole
+// time when the minutes cannot take it), a paste is typed by the same rule and quoted by its start,
+// and a step key ends a refused typing also where it cannot step.
+TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
 {
     const auto over = [this](const char* keys) {
         return [this, keys] {
@@ -222,11 +288,12 @@ TEST_F(TimeBox, BackspaceLeftASelectionAPasteAndAStepAtTheLimit)
         QString Line;
     };
     const QTime start(13, 20);
+    const std::string longPaste(4300, '7');
     const TCase cases[] = {
         {"\"12\", Backspace, \"3:45\"", start, over("12\b3:45"), "13:45", ""},
         {"\"08\", Backspace, Backspace, \"7:45\"", start, over("08\b\b7:45"), "07:45", ""},
         {"\"07:46\", Backspace, \"5\"", start, over("07:46\b5"), "07:45", ""},
-        {"\"07:4\", Backspace, \"5\"", start, over("07:4\b5"), "07:05", ""},
+        {"\"07:4\", Backspace, \"5\"", start, over("07:4\b5"), "07:5", ""},
         {"\"24\", Backspace, \"3:45\"", start, over("24\b3:45"), "23:45", ""},
         {"\"24:00\", Backspace, Backspace", start, over("24:00\b\b"), "13:20", RefusedWhileTyping("24:")},
         {"tabbed in, Right, Left, \"9\"", start,
@@ -258,7 +325,27 @@ TEST_F(TimeBox, BackspaceLeftASelectionAPasteAndAStepAtTheLimit)
              Drag(3, 5);
              Paste("07:45");
          },
-         "13:20", RefusedWhileTyping("07:45")},
+         "07:45", ""},
+        {"a click in the minutes, \"45\"", start,
+         [this] {
+             ClickAt(4);
+             TypeTimeKeys("45");
+         },
+         "13:45", ""},
+        {"a click in the minutes, \"24:00\"", start,
+         [this] {
+             ClickAt(4);
+             TypeTimeKeys("24:00");
+         },
+         "13:20", RefusedWhileTyping("24:00")},
+        {"4,300 digits pasted", start, pasted(longPaste.c_str()), "13:20",
+         RefusedWhileTyping("77777777777777777777...")},
+        {"4,300 digits pasted, Tab", start,
+         [&] {
+             pasted(longPaste.c_str())();
+             TypeTimeKeys("\t");
+         },
+         "13:20", Refused("77777777777777777777...")},
         {"\"0745\" pasted from the context menu", start,
          [this] {
              EnterTimeBox(*Box, TTimeEntry::SelectAll);
@@ -303,5 +390,119 @@ TEST_F(TimeBox, BackspaceLeftASelectionAPasteAndAStepAtTheLimit)
         EXPECT_EQ(Box->text(), c.Text);
         EXPECT_EQ(Line(), c.Line);
         EXPECT_EQ(Box->TypedOtherwise().isEmpty(), c.Line.isEmpty());
+    }
+}
+
+// Every key that changes the text goes by the box's rule: Backspace takes back the last digit of
+// the part before the cursor and a digit completes it, Delete and Cut empty the part, Undo goes
+// back to the time before the typing, Copy copies, and what Qt would edit itself (a word deleted)
+// changes nothing. The box tells nobody until it is left; then it tells the time it shows, and a
+// part left empty keeps its time from before.
+TEST_F(TimeBox, EveryKeyThatChangesTheTextGoesByTheRuleAndAPartLeftEmptyKeepsItsTime)
+{
+    const auto keys = [this](std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> pressed) {
+        for (const auto& [key, modifiers] : pressed)
+            QTest::keyClick(Box, Qt::Key(key), modifiers);
+    };
+    const auto plain = [](int key) { return std::pair<int, Qt::KeyboardModifiers>(key, Qt::NoModifier); };
+    const auto ctrl = [](int key) { return std::pair<int, Qt::KeyboardModifiers>(key, Qt::ControlModifier); };
+    struct TCase
+    {
+        const char* Name;
+        TTimeEntry Entry;
+        std::function<void()> Do;
+        // Shown before the box is left, and on the clipboard (not looked at when null).
+        const char* Text;
+        const char* Copied;
+        // The time once the box is left.
+        QTime Left;
+    };
+    const TCase cases[] = {
+        {"End, Backspace, \"5\"", TTimeEntry::Tab,
+         [&] {
+             keys({plain(Qt::Key_End)});
+             TypeTimeKeys("\b5");
+         },
+         "13:25", nullptr, QTime(13, 25)},
+        {"End, Backspace, Backspace", TTimeEntry::Tab,
+         [&] {
+             keys({plain(Qt::Key_End)});
+             TypeTimeKeys("\b\b");
+         },
+         "13:", nullptr, QTime(13, 20)},
+        {"\"12\", Backspace", TTimeEntry::SelectAll, [] { TypeTimeKeys("12\b"); }, "1:20", nullptr, QTime(1, 20)},
+        {"\"07:46\", Backspace", TTimeEntry::SelectAll, [] { TypeTimeKeys("07:46\b"); }, "07:4", nullptr,
+         QTime(7, 4)},
+        {"the hours selected, Delete", TTimeEntry::Tab, [&] { keys({plain(Qt::Key_Delete)}); }, ":20", nullptr,
+         QTime(13, 20)},
+        {"Ctrl+A, Delete, \"0745\"", TTimeEntry::SelectAll,
+         [&] {
+             keys({plain(Qt::Key_Delete)});
+             TypeTimeKeys("0745");
+         },
+         "07:45", nullptr, QTime(7, 45)},
+        {"\"07:4\", Delete", TTimeEntry::SelectAll,
+         [&] {
+             TypeTimeKeys("07:4");
+             keys({plain(Qt::Key_Delete)});
+         },
+         "07:", nullptr, QTime(7, 20)},
+        {"\"07:4\", Delete, \"30\"", TTimeEntry::SelectAll,
+         [&] {
+             TypeTimeKeys("07:4");
+             keys({plain(Qt::Key_Delete)});
+             TypeTimeKeys("30");
+         },
+         "07:30", nullptr, QTime(7, 30)},
+        {"Ctrl+A, \"1\", Ctrl+X", TTimeEntry::SelectAll,
+         [&] {
+             TypeTimeKeys("1");
+             keys({ctrl(Qt::Key_X)});
+         },
+         ":20", "01", QTime(13, 20)},
+        {"Ctrl+A, \"1\", Ctrl+Z", TTimeEntry::SelectAll,
+         [&] {
+             TypeTimeKeys("1");
+             keys({ctrl(Qt::Key_Z)});
+         },
+         "13:20", nullptr, QTime(13, 20)},
+        {"Ctrl+A, \"24:00\", Ctrl+Z", TTimeEntry::SelectAll,
+         [&] {
+             TypeTimeKeys("24:00");
+             keys({ctrl(Qt::Key_Z)});
+         },
+         "13:20", nullptr, QTime(13, 20)},
+        {"Ctrl+A, the context menu's Delete", TTimeEntry::SelectAll, [this] { ChooseFromContextMenu("Delete"); },
+         ":", nullptr, QTime(13, 20)},
+        {"the hours selected, the context menu's Cut, \"7\"", TTimeEntry::Tab,
+         [this] {
+             ChooseFromContextMenu("Cu&t");
+             TypeTimeKeys("7");
+         },
+         "07:20", "13", QTime(7, 20)},
+        {"Ctrl+A, Ctrl+C", TTimeEntry::SelectAll, [&] { keys({ctrl(Qt::Key_C)}); }, "13:20", "13:20", QTime(13, 20)},
+        {"End, Ctrl+Backspace", TTimeEntry::Tab, [&] { keys({plain(Qt::Key_End), ctrl(Qt::Key_Backspace)}); },
+         "13:20", nullptr, QTime(13, 20)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartAt(QTime(13, 20));
+        QGuiApplication::clipboard()->clear();
+        EnterTimeBox(*Box, c.Entry);
+        QList<QTime> told;
+        const QMetaObject::Connection listening =
+            QObject::connect(Box, &QTimeEdit::timeChanged, [&](const QTime& time) { told << time; });
+        c.Do();
+        EXPECT_EQ(Box->text(), c.Text);
+        if (c.Copied)
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Copied);
+        EXPECT_EQ(told, QList<QTime>());
+        EXPECT_EQ(Line(), "");
+        QTest::mouseClick(After, Qt::LeftButton);
+        QObject::disconnect(listening);
+        EXPECT_EQ(Box->text(), c.Left.toString("HH:mm"));
+        EXPECT_EQ(Box->time(), c.Left);
+        EXPECT_EQ(told, c.Left == QTime(13, 20) ? QList<QTime>() : QList<QTime>{c.Left});
+        EXPECT_EQ(Box->TypedOtherwise(), "");
     }
 }

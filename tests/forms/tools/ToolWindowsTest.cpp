@@ -208,8 +208,9 @@ TEST_F(ToolWindowsTest, EveryHourTypedEveryWayIsTheTimeTheBoxShowsAndTakes)
 
 // A time typed over the whole box, selected by the keyboard or the mouse or after a Tab into it, is
 // sent as the box shows it, whether the user moves on to the minutes with a colon, another
-// separator, a blank, "h" or "u", Tab, Right or not at all. Typing the box cannot show is said at
-// once under the box, which keeps its time, and again at OK, and nothing is sent.
+// separator, a blank, "h" or "u", Tab, Right or not at all, and as a 12-hour time with "am" or "pm".
+// Typing the box cannot show (also any other letter after the minutes) is said at once under the
+// box, which keeps its time, and again at OK, and nothing is sent.
 TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
 {
     CollectMessages();
@@ -232,6 +233,9 @@ TEST_F(ToolWindowsTest, ATimeTypedOverTheWholeBoxIsTakenWhole)
         {"1 45", QTime(1, 45), ""},   {"0 30", QTime(0, 30), ""},   {"7h45", QTime(7, 45), ""},
         {"24:00", QTime(), "24:00"},  {"12:60", QTime(), "12:60"},  {"1\t60", QTime(), "1:60"},
         {"1x45", QTime(), "1x45"},    {"1>60", QTime(), "1:60"},
+        {"7:45 pm", QTime(19, 45), ""}, {"7.45pm", QTime(19, 45), ""}, {"12:30am", QTime(0, 30), ""},
+        {"12 PM", QTime(12, 0), ""},    {"7pm", QTime(19, 0), ""},     {"7.45u", QTime(7, 45), ""},
+        {"7:45x", QTime(), "7:45x"},    {"13:00 pm", QTime(), "13:00 pm"}, {"0:30am", QTime(), "0:30am"},
     };
     for (const auto& c : cases)
         for (const TTimeEntry entry : {TTimeEntry::SelectAll, TTimeEntry::MouseSelection, TTimeEntry::Tab}) {

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,7 +168,8 @@ TEST_F(LcdPanelWindowTest, OpeningAndClosingWithoutEditsKeepsTheImageByteForByte
 
 // A time typed over the whole box reaches the module's image as typed. One the box refuses is said at
 // once under the box, which keeps its time and the focus at the first Tab, and takes the time typed
-// again. A refusal left standing is said at Close (Enter here), and changes no byte.
+// again. A refusal left standing, also on a tab the user left, is said at Close (Enter here), and
+// changes no byte.
 TEST_F(LcdPanelWindowTest, ATimeTypedIntoThePageReachesTheImageAsTypedOrNotAtAll)
 {
     QStringList messages;
@@ -207,6 +209,33 @@ TEST_F(LcdPanelWindowTest, ATimeTypedIntoThePageReachesTheImageAsTypedOrNotAtAll
     Module->Deserialize();
     EXPECT_EQ(Module->DayTimer().Time(), QTime(1, 5));
     EXPECT_EQ(Module->NightTimer().Time(), QTime(7, 45));
+
+    // A refusal on a tab the user left stands: coming back shows it, and Close brings the tab
+    // forward and says it.
+    messages.clear();
+    EditAndClose([&](QDialog& dialog) {
+        TTimeBox& night = TypeOverTheTime(dialog, "dtNight", "24:00");
+        auto& pages = *dialog.findChild<QTabWidget*>("pctrlConfiguration");
+        const int tab = pages.currentIndex();
+        const auto choose = [&](int index) {
+            QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(index).center());
+        };
+        choose(0);
+        choose(tab);
+        ASSERT_NE(RefusalLine(night), nullptr);
+        EXPECT_EQ(RefusalLine(night)->text(), Refused("24:00"));
+        choose(0);
+        QTest::mouseClick(static_cast<TConfigForm&>(dialog).CloseButton(), Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{Refused("24:00")});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(pages.currentIndex(), tab);
+        EXPECT_TRUE(night.hasFocus());
+        TypeTimeKeys("21:30");
+    });
+    EXPECT_EQ(messages.size(), 1);
+    Module->Serialize();
+    Module->Deserialize();
+    EXPECT_EQ(Module->NightTimer().Time(), QTime(21, 30));
 }
 
 TEST_F(LcdPanelWindowTest, PagesWrapAroundAndKeepTheirEdits)
