@@ -35,9 +35,10 @@ void SetProgramStatusByte(TModule* module, uint8_t value);
 // are taken as a read of them: they become the stored switches and the bits of the image's
 // program-status byte, work and confirmed bytes alike (nothing to write, but the project has them
 // to save). A switch the user changed and has not written yet (the model differs from the image,
-// or the image from what the module confirmed) stays as the user set it, and stays to be written.
-// While a memory transfer runs the image is left to it. The module's observers hear of what
-// changed.
+// or the image from what the module confirmed; for a model whose image has no place for the
+// switches, the model differs from what the module reported last) stays as the user set it, and
+// stays to be written. While a memory transfer runs the image is left to it. The module's observers
+// hear of what changed.
 // The base rule takes the run switches alone: bits 3 and 5 stay as they are.
 void SetProgramStatusBits(TModule& module, uint8_t bits);
 // For the models whose status frames also speak for the alarms' group membership.

@@ -194,7 +194,7 @@ protected:
         ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
         // Switches kept nowhere in the image are as the module last said.
         if (Places.empty())
-            SetStartSwitches(*Module);
+            ASSERT_TRUE(Answers(Alarm1On | Alarm1InGroup | SunriseOn | (ProgramBitsOf(*Module) & 0x03)));
         ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
     }
 
@@ -283,11 +283,6 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     // alarm 1 on by itself.
     ASSERT_TRUE(Answers(running | Alarm1On));
     const uint8_t users = Alarm1On | SunriseOn;
-    if (Places.empty()) {
-        // Nothing of the user's waits in the image to be written: the module's switches go in.
-        EXPECT_EQ(SwitchBitsOf(*Module), running | Alarm1On);
-        return;
-    }
     EXPECT_EQ(SwitchBitsOf(*Module), users);
     Module->Serialize();
     for (const int32_t place : Places) {
@@ -295,13 +290,17 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
             << place;
         EXPECT_TRUE(Module->Memory().Changed(place)) << place;
     }
-    // A write of the changes brings them to the module; when it runs them, nothing is left.
+    // A write of the changes brings them to the module (where the image has no place for them,
+    // they travel as commands); when it runs them, nothing is left, and its own switches go in
+    // again.
     ASSERT_TRUE(Write(true));
     for (const int32_t place : Places)
         EXPECT_EQ(Simulated->Byte(place), Module->Memory().Data(place)) << place;
     ASSERT_TRUE(Answers(users));
     EXPECT_EQ(SwitchBitsOf(*Module), users);
     EXPECT_FALSE(Module->Memory().HasChanges());
+    ASSERT_TRUE(Answers(running));
+    EXPECT_EQ(SwitchBitsOf(*Module), running & Reported(GetParam()));
 }
 
 const auto FamilyName = [](const ::testing::TestParamInfo<TFamily>& info) { return std::string(info.param.Name); };
