@@ -78,6 +78,7 @@ namespace {
 // sunrise bit 4, sunset bit 5; with the alarms' group flags, bits 1 and 3 as well.
 constexpr uint8_t RunSwitches = 0x35;
 constexpr uint8_t AlarmGroups = 0x0A;
+constexpr uint8_t DaylightSaving = 0x40;
 
 uint8_t SwitchesOf(TModule* module)
 {
@@ -199,13 +200,20 @@ void TakeProgramStatusBits(TModule& module, uint8_t bits, uint8_t mask)
 uint8_t GetProgramStatusByte(TModule* module)
 {
     const bool daylightSavings = GetTimeFromInterface(module).GetTimeCollection().DaylightSavigns();
-    return uint8_t(SwitchesOf(module) | (daylightSavings ? 0x40 : 0));
+    return uint8_t(SwitchesOf(module) | (daylightSavings ? DaylightSaving : 0));
 }
 
 void SetProgramStatusByte(TModule* module, uint8_t value)
 {
     SetSwitches(module, value, RunSwitches | AlarmGroups);
-    GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, 0x40));
+    GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, DaylightSaving));
+}
+
+void SetReportedDaylightSaving(TModule& module, bool on)
+{
+    GetTimeFromInterface(&module).GetTimeCollection().SetDaylightSavigns(on);
+    if (!module.TransferRunning())
+        TakeIntoImage(module.Memory(), ImageAddresses(module), on ? DaylightSaving : 0, DaylightSaving, DaylightSaving);
 }
 
 QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& now)

@@ -28,6 +28,11 @@ ITime& GetTimeFromInterface(TModule* module);
 // bit 4 sunrise steps enabled, bit 5 sunset steps enabled, bit 6 daylight saving, bit 7 0.
 uint8_t GetProgramStatusByte(TModule* module);
 void SetProgramStatusByte(TModule* module, uint8_t value);
+// The daylight saving that the module reports (its daylight savings status), taken as a read of it:
+// it becomes the model's, and bit 6 of the image's program-status bytes, work and confirmed bytes
+// alike, so that nothing is left to write and a window closed without an edit changes no byte.
+// While a memory transfer runs the image is left to it. Raises Exception without ITime.
+void SetReportedDaylightSaving(TModule& module, bool on);
 
 // The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
 // enabled, bit 3 alarm 1 in the group, bit 4 alarm 2 enabled, bit 5 alarm 2 in the group, bit 6

@@ -4,7 +4,8 @@
 // installation's road. What the module runs becomes the model's switches and, as a read of them
 // would, the bytes of its image (nothing is left to write, and a full write sends them, never the
 // image's old ones); a switch the user changed and has not written stays as the user set it; an
-// answer that agrees with the image changes no byte.
+// answer that agrees with the image changes no byte. The daylight saving of a clock answer is taken
+// the same way.
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -12,11 +13,13 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Blocks/SettingPackets.h"
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory.h"
 #include "support/ModelEndToEnd.h"
 #include "support/ProgramBits.h"
@@ -46,6 +49,8 @@ constexpr uint8_t Alarm2InGroup = 0x20;
 constexpr uint8_t SunriseOn = 0x40;
 constexpr uint8_t SunsetOn = 0x80;
 constexpr uint8_t Program2 = 0x02;
+// Daylight saving in the image's program-status byte.
+constexpr uint8_t DaylightSavingBit = 0x40;
 
 // A family: a type at a build, and the frame with which it answers a status request, its program
 // bits at the data byte given; whether the frame also says which alarms are in the group.
@@ -301,6 +306,29 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     EXPECT_FALSE(Module->Memory().HasChanges());
     ASSERT_TRUE(Answers(running));
     EXPECT_EQ(SwitchBitsOf(*Module), running & Reported(GetParam()));
+}
+
+// The bus switched the module's daylight saving off: its clock answer is taken as a read of it, into
+// the image's program-status bytes too, so that nothing is left to write and a window closed without
+// an edit changes no byte.
+TEST_P(ProgramSwitchesOnline, TheClockAnswersDaylightSavingIsTakenAsARead)
+{
+    auto* time = dynamic_cast<ITime*>(Module);
+    if (!time)
+        GTEST_SKIP() << "the family keeps no clock";
+    ASSERT_TRUE(time->GetTimeCollection().DaylightSavigns());
+    TRawMemory expected = Image();
+    for (const int32_t place : Places)
+        expected[std::size_t(place)] &= ~DaylightSavingBit;
+    Simulated->SetDaylightSavings(false);
+    Tx_ClockRequest(*Module);
+    ASSERT_TRUE(WaitUntil([&] { return !time->GetTimeCollection().DaylightSavigns(); }, 10000));
+    EXPECT_EQ(Image(), expected);
+    for (const int32_t place : Places)
+        EXPECT_EQ(Module->Memory().SnapshotData(place), expected[std::size_t(place)]) << place;
+    Module->Serialize();
+    EXPECT_EQ(Image(), expected);
+    EXPECT_FALSE(Module->Memory().HasChanges());
 }
 
 const auto FamilyName = [](const ::testing::TestParamInfo<TFamily>& info) { return std::string(info.param.Name); };
