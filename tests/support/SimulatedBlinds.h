@@ -2,6 +2,8 @@
 
 #include "support/SimulatedModule.h"
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace QuorixTest {
@@ -9,8 +11,9 @@ namespace QuorixTest {
 // A blind module of the second generation (types 28, 29, 43, 46, 74) or of generation 20 (97):
 // "Blind up" and "Blind down" run its blinds to their end at once (position 0 or 100, the status
 // up or down), "Switch blind off" halts them; "Forced on" forces a blind down and "Forced off" up
-// (until their cancels), and "Select program" [0xB3, id, mode] sets a blind's mode. It answers with
-// blind status frames, which it also sends when asked for its status:
+// (it runs there, and the run commands move it no more until the force is cancelled), and "Select
+// program" [0xB3, id, mode] sets a blind's mode. It answers with blind status frames, which it also
+// sends when asked for its status:
 //   second generation: blinds by bit mask (ids 1, 2); one frame per blind, its mode in the low
 //     bits of data 7 and the program bits above it
 //     [0xEC, id, 0, status, 0, position, extended status, program bits | mode];
@@ -83,13 +86,16 @@ protected:
             TBlindState& blind = Blinds[i];
             if (mode) {
                 blind.Mode = request.Data(2) & 0x03;
-            } else if (runs) {
-                blind.Status = command == Cmd::BlindUp ? 1 : command == Cmd::BlindDown ? 2 : 0;
-                if (command != Cmd::SwitchBlindOff)
-                    blind.Position = command == Cmd::BlindUp ? 0 : 100;
-            } else {
-                blind.Forced = ForcedBy(command, blind.Forced);
+                continue;
             }
+            // Its status and position: run up, run down, or halted where it is.
+            using TRun = std::pair<uint8_t, uint8_t>;
+            const TRun up{1, 0};
+            const TRun down{2, 100};
+            TRun run{blind.Status, blind.Position};
+            const TRun ran = command == Cmd::BlindUp ? up : command == Cmd::BlindDown ? down : TRun{0, blind.Position};
+            TakeOutputCommand(command, blind.Forced, run, ran, down, up);
+            std::tie(blind.Status, blind.Position) = run;
         }
         answers = StatusFrames();
     }

@@ -46,11 +46,11 @@ public:
                     answers.push_back(module->ModuleTypeFrame());
             return answers;
         }
-        // Address 0 is every module's.
-        if (request.Address() == 0)
-            for (const auto& module : FModules)
-                if (module->Address != 0)
-                    module->Hear(request);
+        // Every module hears what goes over the bus (address 0 is every module's); the one it is
+        // addressed to answers.
+        for (const auto& module : FModules)
+            if (module->Address != 0)
+                module->Hear(request);
         if (TSimulatedModule* module = Module(request.Address()))
             answers = module->Answer(request);
         return answers;

@@ -3,6 +3,7 @@
 #include "support/SimulatedBlinds.h"
 #include "support/SimulatedDimmers.h"
 #include "support/SimulatedDoorBellInterface.h"
+#include "support/SimulatedLedPwm.h"
 #include "support/SimulatedMotionSensors.h"
 #include "support/SimulatedRelays.h"
 #include "support/SimulatedTcpBus.h"
@@ -219,8 +220,9 @@ TEST_F(SimulatedBus, ServesEveryClientAsABusDoes)
 
 // The commands that put settings into effect come back in the status: the program chosen, each
 // alarm clock's state and group (to the module's address: out of the group; to address 0: taken by
-// the group's members and by a module that keeps no program-status byte, which joins it), the
-// sunrise and sunset switches. A module with a program-status byte keeps them there.
+// the group's members, and by a module that keeps no program-status byte when its own settings
+// follow before any frame to another module, which then joins the group), the sunrise and sunset
+// switches. A module with a program-status byte keeps them there.
 TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
 {
     constexpr int StatusByte = 49;
@@ -229,7 +231,9 @@ TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
     motion.ProgramStatusAddress = StatusByte;
     Bus.Add(std::make_unique<TSimulatedDoorBellInterface>(0x41, 0x0141, 0x1817, std::vector<uint8_t>(512, 0)));
     const auto motionBits = [&](const TPacket& command) { return Ask(command, 1).at(0).at(6); };
-    const auto bellBits = [&] { return Ask(Frame(TPriority::yqLow, 0x41, {Cmd::StatusRequest}), 1).at(0).at(4); };
+    const auto bellBits = [&](const TPacket& command) { return Ask(command, 1).at(0).at(4); };
+    const TPacket bellStatus = Frame(TPriority::yqLow, 0x41, {Cmd::StatusRequest});
+    const TPacket bellSun = Frame(TPriority::yqLow, 0x41, {Cmd::EnableSunriseSunset, 0xFF, 0x00});
 
     EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::SelectProgram, 2})), 0x02);
     EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::SetAlarmClock, 1, 6, 45, 22, 30, 1})), 0x06);
@@ -238,33 +242,55 @@ TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
     EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::EnableSunriseSunset, 0xFF, 0x02})), 0x86);
     EXPECT_EQ(motion.Memory[StatusByte], 0x21);
 
-    // Alarm 2 of the group: the motion sensor is not in it; the door bell joins it.
-    Client.Write(Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 1}));
-    EXPECT_EQ(bellBits(), 0x31);
+    // Alarm 2 of the group: the motion sensor is not in it. The door bell joins it only when its
+    // own settings follow, not after a status request or a frame to another module.
+    const TPacket groupAlarm2 = Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 1});
+    Client.Write(groupAlarm2);
+    EXPECT_EQ(bellBits(bellStatus), 0x01);
     EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::StatusRequest})), 0x86);
-    // In the group by its program-status byte, it takes the group's alarm too.
+    EXPECT_EQ(bellBits(bellSun), 0x01);
+    Client.Write(groupAlarm2);
+    EXPECT_EQ(bellBits(bellSun), 0x31);
+    // A member, it takes the group's next alarm at once.
+    Client.Write(Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 6, 30, 23, 0, 0}));
+    EXPECT_EQ(bellBits(bellStatus), 0x21);
+    // In the group by its program-status byte, the motion sensor takes the group's alarm too.
     motion.Memory[StatusByte] |= 0x08;
     Client.Write(Frame(TPriority::yqLow, 0x00, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 1}));
     EXPECT_EQ(motionBits(Frame(TPriority::yqLow, 0x40, {Cmd::StatusRequest})), 0xB6);
     EXPECT_EQ(motion.AlarmClocks[1].WakeUp, QTime(7, 0));
     // Its own alarm 2 takes the door bell out of the group.
     Ask(Frame(TPriority::yqLow, 0x41, {Cmd::SetAlarmClock, 2, 7, 0, 23, 0, 0}), 1);
-    EXPECT_EQ(bellBits(), 0x01);
+    EXPECT_EQ(bellBits(bellStatus), 0x01);
 }
 
-// A clock request is answered with the time, date and daylight saving that the bus set last.
-TEST_F(SimulatedBus, AClockRequestTellsTheTimeTheBusSet)
+// A clock request is answered with the time and date that the bus set last, and with the daylight
+// saving the module keeps: in its program-status byte where it has one, else apart (on from the
+// factory); the bus's daylight savings frame sets it.
+TEST_F(SimulatedBus, AClockRequestTellsTheTimeTheBusSetAndTheDaylightSavingTheModuleKeeps)
 {
+    auto& kept = Bus.Add({TModuleType::KMQ22, 0x22, 0x0A0C, 0x1409, 0x00, {0x35}});
+    kept.ProgramStatusAddress = 0;
+    const auto daylightSaving = [&](uint8_t address) {
+        return Ask(Frame(TPriority::yqLow, address, {Cmd::ClockRequest}), 3).at(2);
+    };
+    EXPECT_EQ(daylightSaving(0x21), Bytes("AF 01"));
+    EXPECT_EQ(daylightSaving(0x22), Bytes("AF 00"));
+    kept.Memory[0] = 0x75;
+    EXPECT_EQ(daylightSaving(0x22), Bytes("AF 01"));
+
     for (const TPacket& frame : {Frame(TPriority::yqLow, 0x00, {Cmd::RealtimeClockStatus, 6, 2, 5}),
                                  Frame(TPriority::yqLow, 0x00, {Cmd::Date, 31, 3, 0x07, 0xE8}),
-                                 Frame(TPriority::yqLow, 0x00, {Cmd::DaylightSavingsStatus, 1})})
+                                 Frame(TPriority::yqLow, 0x00, {Cmd::DaylightSavingsStatus, 0})})
         Client.Write(frame);
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x21, {Cmd::ClockRequest}), 3),
-              (std::vector<std::vector<uint8_t>>{Bytes("D8 06 02 05"), Bytes("B7 1F 03 07 E8"), Bytes("AF 01")}));
+              (std::vector<std::vector<uint8_t>>{Bytes("D8 06 02 05"), Bytes("B7 1F 03 07 E8"), Bytes("AF 00")}));
+    EXPECT_EQ(kept.Memory[0], 0x35);
 }
 
-// Forced on and off, and their cancels, as each family's status reports them.
-TEST_F(SimulatedBus, ForcedOutputsReportTheirForce)
+// Forced on and off, and their cancels, as each family's status reports them: a forced output is
+// put in its forced state and kept there against ordinary commands until its force is cancelled.
+TEST_F(SimulatedBus, ForcedOutputsKeepTheirForceUntilItIsCancelled)
 {
     Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16, 0x31, 0x0102, 0x1409, std::vector<uint8_t>{}));
     Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16_20, 0x32, 0x0103, 0x2501, std::vector<uint8_t>{}));
@@ -272,23 +298,57 @@ TEST_F(SimulatedBus, ForcedOutputsReportTheirForce)
     Bus.Add(std::make_unique<TSimulatedDimmerModule>(TModuleType::KMQ36_20, 0x34, 0x0105, 0x2538, std::vector<uint8_t>{}));
     Bus.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29, 0x35, 0x0106, 0x2205, std::vector<uint8_t>{}));
     Bus.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29_20, 0x36, 0x0107, 0x2516, std::vector<uint8_t>{}));
-    using TAnswers = std::vector<std::vector<uint8_t>>;
-    const auto high = [](uint8_t address, std::vector<uint8_t> data) { return Frame(TPriority::yqHigh, address, data); };
-
-    // A forced relay switches with its force, and keeps its output when the force is cancelled.
-    EXPECT_EQ(Ask(high(0x31, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 02 02 01")});
-    EXPECT_EQ(Ask(high(0x31, {Cmd::ForcedOff, 0x02, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 02 03 00")});
-    EXPECT_EQ(Ask(high(0x31, {Cmd::CancelForcedOn, 0x02}), 1), TAnswers{Bytes("FB 02 03 00")});
-    EXPECT_EQ(Ask(high(0x31, {Cmd::CancelForcedOff, 0x02}), 1), TAnswers{Bytes("FB 02 00 00")});
-    EXPECT_EQ(Ask(high(0x32, {Cmd::ForcedOn, 3, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 04 00 04 00 00 00 01")});
-    EXPECT_EQ(Ask(high(0x32, {Cmd::ForcedOff, 1, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("FB 04 00 04 01 00 00 01")});
-
-    EXPECT_EQ(Ask(high(0x33, {Cmd::ForcedOff, 0x04, 0xFF, 0xFF, 0xFF}), 4).at(2), Bytes("B8 04 03 00"));
-    EXPECT_EQ(Ask(high(0x34, {Cmd::ForcedOn, 2, 0xFF, 0xFF, 0xFF}), 2).at(0), Bytes("EE 00 00 02 00 00 00"));
-    EXPECT_EQ(Ask(high(0x34, {Cmd::CancelForcedOn, 2}), 2).at(0), Bytes("EE 00 00 00 00 00 00"));
-
-    // Blinds: forced on is down (4), forced off up (5); "Select program" with a blind sets its mode.
-    EXPECT_EQ(Ask(high(0x35, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}), 2).at(1), Bytes("EC 02 00 00 00 00 04 00"));
-    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x35, {Cmd::SelectProgram, 2, 3}), 2).at(1), Bytes("EC 02 00 00 00 00 04 03"));
-    EXPECT_EQ(Ask(high(0x36, {Cmd::ForcedOff, 2, 0xFF, 0xFF, 0xFF}), 1), TAnswers{Bytes("EC 00 00 00 50 00 00 01")});
+    Bus.Add(std::make_unique<TSimulatedLedPwmModule>(0x37, 0x0108, 0x2614, std::vector<uint8_t>{}));
+    const struct
+    {
+        uint8_t Address;
+        std::vector<uint8_t> Data;
+        std::size_t Answers;
+        std::size_t Shown; // the answer that shows it
+        const char* Expected;
+    } rows[] = {
+        // Relays: forced on (state 2) and off (3); switching moves neither; the output stays where
+        // the force left it when the force is cancelled, and switches again.
+        {0x31, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}, 1, 0, "FB 02 02 01"},
+        {0x31, {Cmd::SwitchRelayOff, 0x02}, 1, 0, "FB 02 02 01"},
+        {0x31, {Cmd::ForcedOff, 0x02, 0xFF, 0xFF, 0xFF}, 1, 0, "FB 02 03 00"},
+        {0x31, {Cmd::SwitchRelayOn, 0x02}, 1, 0, "FB 02 03 00"},
+        {0x31, {Cmd::CancelForcedOn, 0x02}, 1, 0, "FB 02 03 00"},
+        {0x31, {Cmd::CancelForcedOff, 0x02}, 1, 0, "FB 02 00 00"},
+        {0x31, {Cmd::SwitchRelayOn, 0x02}, 1, 0, "FB 02 00 01"},
+        {0x32, {Cmd::ForcedOn, 3, 0xFF, 0xFF, 0xFF}, 1, 0, "FB 04 00 04 00 00 00 01"},
+        {0x32, {Cmd::SwitchRelayOff, 3}, 1, 0, "FB 04 00 04 00 00 00 01"},
+        {0x32, {Cmd::ForcedOff, 1, 0xFF, 0xFF, 0xFF}, 1, 0, "FB 04 00 04 01 00 00 01"},
+        // Dimmers: forced on is full, forced off dark; "Set dim value" moves neither.
+        {0x33, {Cmd::ForcedOff, 0x04, 0xFF, 0xFF, 0xFF}, 4, 2, "B8 04 03 00"},
+        {0x33, {Cmd::SetDimValue, 0x04, 60, 0, 1}, 4, 2, "B8 04 03 00"},
+        {0x33, {Cmd::ForcedOn, 0x04, 0xFF, 0xFF, 0xFF}, 4, 2, "B8 04 02 64"},
+        {0x34, {Cmd::ForcedOn, 2, 0xFF, 0xFF, 0xFF}, 2, 0, "EE 02 00 02 00 00 00"},
+        {0x34, {Cmd::SetDimValue, 2, 10, 0, 1}, 2, 1, "A5 01 00 FE"},
+        {0x34, {Cmd::CancelForcedOn, 2}, 2, 0, "EE 02 00 00 00 00 00"},
+        {0x34, {Cmd::SetDimValue, 2, 10, 0, 1}, 2, 1, "A5 01 00 0A"},
+        // The LED controller's outputs, by number, and its colour, which a force holds too.
+        {0x37, {Cmd::ForcedOn, 2, 0xFF, 0xFF, 0xFF}, 2, 0, "EE 02 00 02 00 00 00"},
+        {0x37, {Cmd::SetColor, 1, 0, 0x10, 0x20, 0x30, 0x40}, 1, 0, "A5 01 10 FE 30 40"},
+        {0x37, {Cmd::ForcedOff, 3, 0xFF, 0xFF, 0xFF}, 2, 0, "EE 0B 00 02 04 00 00"},
+        {0x37, {Cmd::SetDimValue, 3, 10, 0, 1}, 2, 1, "A5 01 10 FE 00 40"},
+        {0x37, {Cmd::CancelForcedOn, 2}, 2, 0, "EE 0B 00 00 04 00 00"},
+        {0x37, {Cmd::SetDimValue, 2, 10, 0, 1}, 2, 1, "A5 01 10 0A 00 40"},
+        // Blinds: forced on runs down (status 2, position 100, extended status 4), forced off up
+        // (1, 0, 5); "Blind up" and "Blind down" move neither; "Select program" with a blind sets
+        // its mode.
+        {0x35, {Cmd::ForcedOn, 0x02, 0xFF, 0xFF, 0xFF}, 2, 1, "EC 02 00 02 00 64 04 00"},
+        {0x35, {Cmd::BlindUp, 0x02, 0, 0, 0}, 2, 1, "EC 02 00 02 00 64 04 00"},
+        {0x35, {Cmd::SelectProgram, 2, 3}, 2, 1, "EC 02 00 02 00 64 04 03"},
+        {0x36, {Cmd::ForcedOff, 2, 0xFF, 0xFF, 0xFF}, 1, 0, "EC 10 00 00 50 00 00 01"},
+        {0x36, {Cmd::BlindDown, 2, 0, 0, 0}, 1, 0, "EC 10 00 00 50 00 00 01"},
+        {0x36, {Cmd::CancelForcedOff, 2}, 1, 0, "EC 10 00 00 00 00 00 01"},
+        {0x36, {Cmd::BlindDown, 2, 0, 0, 0}, 1, 0, "EC 20 00 64 00 00 00 01"},
+    };
+    for (const auto& row : rows) {
+        const TPacket command = Frame(TPriority::yqHigh, row.Address, row.Data);
+        const std::vector<std::vector<uint8_t>> answers = Ask(command, row.Answers);
+        ASSERT_EQ(answers.size(), row.Answers) << command.ToString().toStdString();
+        EXPECT_EQ(answers[row.Shown], Bytes(row.Expected)) << command.ToString().toStdString();
+    }
 }

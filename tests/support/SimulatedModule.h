@@ -38,6 +38,22 @@ inline TForced ForcedBy(uint8_t command, TForced forced)
     }
 }
 
+// An output of a family that takes force commands after a command: a force command holds it in its
+// forced state (on or off) and the cancel of its force lets it go where it is; any other command
+// puts it at value, unless a force holds it.
+template <typename T>
+void TakeOutputCommand(uint8_t command, TForced& forced, T& output, const T& value, const T& on, const T& off)
+{
+    if (!IsForceCommand(command)) {
+        if (forced == TForced::fNone)
+            output = value;
+        return;
+    }
+    forced = ForcedBy(command, forced);
+    if (forced != TForced::fNone)
+        output = forced == TForced::fOn ? on : off;
+}
+
 // The channel state (data 2 of a relay's or a variable dimmer's status) of an output's force.
 inline uint8_t ChannelStateOf(TForced forced)
 {
@@ -57,8 +73,8 @@ inline uint8_t ChannelStateOf(TForced forced)
 // (see Hear), "Enable/disable sunrise/sunset" [0xAE, 0xFF, bit 0 sunrise, bit 1 sunset]; each is
 // answered with its status frames. A "Clock request" (0xD7) is answered with its clock: "Realtime
 // clock status" [0xD8, weekday (0 Monday), hour, minute], "Date" [0xB7, day, month, year high, low]
-// and "Daylight savings status" [0xAF, on]. A model family adds its status frames and channel
-// commands in a subclass (SimulatedRelays.h is one).
+// and "Daylight savings status" [0xAF, on] as it keeps it. A model family adds its status frames
+// and channel commands in a subclass (SimulatedRelays.h is one).
 class TSimulatedModule
 {
 public:
@@ -111,7 +127,21 @@ public:
 
     // Its clock: the time it started at first, then as the date and time frames (to address 0) set it.
     QDateTime Clock() const { return FClockSetTo.addMSecs(FClockRunning.elapsed()); }
-    bool DaylightSavings = false;
+    // Daylight saving as it keeps it: in bit 6 of its program-status byte where it has one, else
+    // apart (on, as the factory sets it). The daylight savings frame to address 0 sets it.
+    bool DaylightSavings() const
+    {
+        return ProgramStatusAddress >= 0 ? (Byte(ProgramStatusAddress) & DaylightSavingBit) != 0 : FDaylightSavings;
+    }
+    void SetDaylightSavings(bool on)
+    {
+        if (ProgramStatusAddress < 0) {
+            FDaylightSavings = on;
+            return;
+        }
+        const uint8_t others = Byte(ProgramStatusAddress) & ~DaylightSavingBit;
+        SetByte(ProgramStatusAddress, uint8_t(others | (on ? DaylightSavingBit : 0)));
+    }
 
     // The memory byte, or 0xFF beyond the image.
     uint8_t Byte(int addr) const { return addr >= 0 && addr < int(Memory.size()) ? Memory[std::size_t(addr)] : 0xFF; }
@@ -196,10 +226,12 @@ public:
             answers = StatusFrames();
             break;
         case Cmd::SetAlarmClock:
+            JoinHeldGroups();
             if (TakeAlarmClock(request, false))
                 answers = StatusFrames();
             break;
         case Cmd::EnableSunriseSunset:
+            JoinHeldGroups();
             if (size < 3)
                 break;
             RunProgramBits(uint8_t(request.Data(2) << 6), ProgramBitsSun);
@@ -226,33 +258,41 @@ public:
         return answers;
     }
 
-    // A frame to address 0, which every module on the bus hears; it answers none. A group's alarm
-    // clock: a module in that alarm's group takes it, and so does a module that keeps no
-    // program-status byte, which joins the group (the clock's address is all it knows of the
-    // group). The date and time (0xD8, 0xB7, 0xAF) set its clock.
-    void Hear(const Quorix::TPacket& broadcast)
+    // A frame on the bus that is not its own to answer: one to address 0, which every module hears
+    // and none answers, or one to another module. A group's alarm clock (to address 0): a module in
+    // that alarm's group takes it. One that keeps no program-status byte and is not in the group
+    // cannot tell from the clock's address whether it is to join: it holds the clock, and joins
+    // with it when its own settings follow (an alarm clock or the sunrise and sunset switches sent
+    // to it, as a write puts a module's settings into effect) before any frame to another module.
+    // The date and time (0xD8, 0xB7, 0xAF) set its clock.
+    void Hear(const Quorix::TPacket& frame)
     {
         namespace Cmd = Quorix::Cmd;
-        if (!broadcast.HasCommand())
+        if (!frame.HasCommand())
             return;
-        const int size = broadcast.DataSize();
+        if (frame.Address() != 0) {
+            if (frame.Address() != Address)
+                FHeldGroupAlarms = {};
+            return;
+        }
+        const int size = frame.DataSize();
         const QDateTime clock = Clock();
-        switch (broadcast.Command()) {
+        switch (frame.Command()) {
         case Cmd::SetAlarmClock:
-            TakeAlarmClock(broadcast, true);
+            HearGroupAlarm(frame);
             break;
         case Cmd::RealtimeClockStatus:
             if (size >= 4)
-                SetClock(QDateTime(clock.date(), QTime(broadcast.Data(2), broadcast.Data(3))));
+                SetClock(QDateTime(clock.date(), QTime(frame.Data(2), frame.Data(3))));
             break;
         case Cmd::Date:
             if (size >= 5)
-                SetClock(QDateTime(QDate(broadcast.Data(3) << 8 | broadcast.Data(4), broadcast.Data(2), broadcast.Data(1)),
+                SetClock(QDateTime(QDate(frame.Data(3) << 8 | frame.Data(4), frame.Data(2), frame.Data(1)),
                                    clock.time()));
             break;
         case Cmd::DaylightSavingsStatus:
             if (size >= 2)
-                DaylightSavings = broadcast.Data(1) != 0;
+                SetDaylightSavings(frame.Data(1) != 0);
             break;
         default:
             break;
@@ -269,7 +309,7 @@ public:
                                  uint8_t(clock.time().minute())}),
                 FrameFromModule({Cmd::Date, uint8_t(date.day()), uint8_t(date.month()), uint8_t(date.year() >> 8),
                                  uint8_t(date.year())}),
-                FrameFromModule({Cmd::DaylightSavingsStatus, uint8_t(DaylightSavings ? 1 : 0)})};
+                FrameFromModule({Cmd::DaylightSavingsStatus, uint8_t(DaylightSavings() ? 1 : 0)})};
     }
 
     Quorix::TPacket ByteFrame(int addr) const
@@ -326,6 +366,8 @@ private:
     // Program bits by what they are.
     static constexpr uint8_t ProgramBitsActive = 0x03;
     static constexpr uint8_t ProgramBitsSun = 0xC0;
+    // Daylight saving in the program-status byte.
+    static constexpr uint8_t DaylightSavingBit = 0x40;
 
     bool IsAddressed(const Quorix::TPacket& request) const
     {
@@ -349,20 +391,50 @@ private:
             FSwitches = switches;
     }
 
+    // The alarm clock's number (1 or 2); 0 for a frame too short or of another number.
+    static int AlarmNumberOf(const Quorix::TPacket& request)
+    {
+        const int number = request.DataSize() >= 7 ? request.Data(1) : 0;
+        return number == 1 || number == 2 ? number : 0;
+    }
+    // The bit of the alarm's group in the program bits.
+    static uint8_t InGroupBit(int number) { return number == 1 ? 0x08 : 0x20; }
+
     // The alarm clock to its address, or to its group (address 0); false when it is not taken.
     bool TakeAlarmClock(const Quorix::TPacket& request, bool group)
     {
-        const int number = request.DataSize() >= 7 ? request.Data(1) : 0;
-        if (number != 1 && number != 2)
+        const int number = AlarmNumberOf(request);
+        if (number == 0)
             return false;
-        const auto on = uint8_t(number == 1 ? 0x04 : 0x10);
-        const auto inGroup = uint8_t(on << 1);
-        if (group && ProgramStatusAddress >= 0 && !(ReportedProgramBits() & inGroup))
-            return false;
+        const auto inGroup = InGroupBit(number);
+        const auto on = uint8_t(inGroup >> 1);
         AlarmClocks[std::size_t(number - 1)] = {QTime(request.Data(2), request.Data(3)),
                                                 QTime(request.Data(4), request.Data(5))};
         RunProgramBits(uint8_t((request.Data(6) ? on : 0) | (group ? inGroup : 0)), uint8_t(on | inGroup));
         return true;
+    }
+
+    // A group's alarm clock: taken by a member, held by a module that keeps no program-status
+    // byte (see Hear).
+    void HearGroupAlarm(const Quorix::TPacket& broadcast)
+    {
+        const int number = AlarmNumberOf(broadcast);
+        if (number == 0)
+            return;
+        if (ReportedProgramBits() & InGroupBit(number))
+            TakeAlarmClock(broadcast, true);
+        else if (ProgramStatusAddress < 0)
+            FHeldGroupAlarms[std::size_t(number - 1)] = broadcast;
+    }
+
+    // Its own settings follow the group alarm clocks it holds: it joins their groups.
+    void JoinHeldGroups()
+    {
+        for (std::optional<Quorix::TPacket>& held : FHeldGroupAlarms)
+            if (held) {
+                TakeAlarmClock(*held, true);
+                held.reset();
+            }
     }
 
     void SetClock(const QDateTime& time)
@@ -374,6 +446,9 @@ private:
     }
 
     uint8_t FSwitches = 0;
+    bool FDaylightSavings = true;
+    // The group alarm clocks (alarm 1, alarm 2) it holds until its own settings follow.
+    std::array<std::optional<Quorix::TPacket>, 2> FHeldGroupAlarms;
     QDateTime FClockSetTo = QDateTime::currentDateTime();
     QElapsedTimer FClockRunning;
 };

@@ -9,7 +9,8 @@ namespace QuorixTest {
 
 // A relay module of any generation: it switches its relays on "Switch relay on" and "Switch relay
 // off", and from the second generation on forces them on or off (a forced relay switches with its
-// force; its status reports the state forced on, or disabled when forced off); it answers with
+// force and keeps it against switch commands until the force is cancelled; its status reports the
+// state forced on, or disabled when forced off); it answers with
 // relay status frames (0xFB), which it also sends when asked for its status.
 //   first generation (types 2, 8): 1 or 4 relays, ids 1 to 8; the build after the relays in its
 //     module-type answer; one status frame per relay [0xFB, id, 0, on];
@@ -90,11 +91,9 @@ protected:
         std::vector<std::size_t> switched;
         for (std::size_t i = 0; i < On.size(); ++i)
             if (Addresses(i, request.Data(1))) {
-                Forced[i] = ForcedBy(command, Forced[i]);
-                if (!force)
-                    On[i] = command == Cmd::SwitchRelayOn;
-                else if (Forced[i] != TForced::fNone)
-                    On[i] = Forced[i] == TForced::fOn;
+                bool on = On[i];
+                TakeOutputCommand(command, Forced[i], on, command == Cmd::SwitchRelayOn, true, false);
+                On[i] = on;
                 switched.push_back(i);
             }
         if (switched.empty())

@@ -201,6 +201,8 @@ void TKMQ47::DoDeserialize(int targetBuild)
         motion.SetFlags(memory.Data(address + 3));
     }
     ReadMotionModuleRun(*this, Q47Alarms);
+    // The image has no place for the switches: a model just read has none of the user's to write.
+    FPrograms.SetReportedSwitches(FPrograms.Switches());
 }
 
 } // namespace Quorix

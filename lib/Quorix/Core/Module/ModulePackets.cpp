@@ -179,11 +179,10 @@ void TModule::HandleBroadcast(const TPacket& packet)
 
 void TModule::HandleDaylightSavings(const TPacket& packet)
 {
-    auto* time = dynamic_cast<ITime*>(this);
-    if (!time)
+    if (!dynamic_cast<ITime*>(this))
         return;
     CheckDataSize(packet, 2);
-    time->GetTimeCollection().SetDaylightSavigns(packet.Data(1) != 0);
+    SetReportedDaylightSaving(*this, packet.Data(1) != 0);
     FModuleLinks->NotifyTimeChanged();
 }
 

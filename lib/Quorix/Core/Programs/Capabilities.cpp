@@ -76,16 +76,14 @@ namespace {
 
 // The switches as the program-status byte of the image keeps them: alarm 1 bit 0, alarm 2 bit 2,
 // sunrise bit 4, sunset bit 5; with the alarms' group flags, bits 1 and 3 as well.
-constexpr uint8_t ProgramSwitches = 0x35;
+constexpr uint8_t RunSwitches = 0x35;
 constexpr uint8_t AlarmGroups = 0x0A;
+constexpr uint8_t DaylightSaving = 0x40;
 
 uint8_t SwitchesOf(TModule* module)
 {
-    const TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
-    const TAlarm& alarm1 = GetAlarm1FromInterface(module);
-    const TAlarm& alarm2 = GetAlarm2FromInterface(module);
-    return BitsToByte(alarm1.Enabled(), alarm1.Global(), alarm2.Enabled(), alarm2.Global(), calendar.Sunrise(),
-                      calendar.Sunset(), false, false);
+    return ProgramSwitches(GetAlarm1FromInterface(module), GetAlarm2FromInterface(module),
+                           GetSolarCalendarFromInterface(module));
 }
 
 // The switches of mask as value has them.
@@ -120,11 +118,22 @@ std::vector<int32_t> ImageAddresses(const TModule& module)
     return own ? addresses : std::vector<int32_t>{};
 }
 
-// The switches of mask that the user changed and has not written: the stored ones that the image
-// does not hold yet, and those of the image that the module has not confirmed.
-uint8_t UnwrittenSwitches(const TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t stored,
-                          uint8_t mask)
+// The program collection of a model whose image has no place for the switches, which keeps those
+// the module reported beside the stored ones; none for any other model.
+TProgramCollection* SwitchesKeptApart(TModule& module)
 {
+    auto* programs = Query<IPrograms>(&module);
+    return programs && module.ProgramStatusAddresses().empty() ? &programs->GetProgramCollection() : nullptr;
+}
+
+// The switches of mask that the user changed and has not written: the stored ones that the image
+// does not hold yet, and those of the image that the module has not confirmed; where the image has
+// no place for them, the stored ones that differ from those the module reported.
+uint8_t UnwrittenSwitches(TModule& module, const std::vector<int32_t>& addresses, uint8_t stored, uint8_t mask)
+{
+    if (const TProgramCollection* apart = SwitchesKeptApart(module))
+        return uint8_t(stored ^ apart->ReportedSwitches()) & mask;
+    const TModuleMemory& memory = module.Memory();
     if (addresses.empty())
         return 0;
     const int32_t first = addresses.front();
@@ -173,11 +182,13 @@ void TakeProgramStatusBits(TModule& module, uint8_t bits, uint8_t mask)
     const uint8_t stored = SwitchesOf(&module);
     const std::vector<int32_t> addresses = ImageAddresses(module);
     // The user's switches that the module runs otherwise stay; the module's own go in.
-    const uint8_t kept = UnwrittenSwitches(module.Memory(), addresses, stored, mask) & (stored ^ reported);
+    const uint8_t kept = UnwrittenSwitches(module, addresses, stored, mask) & (stored ^ reported);
     const uint8_t taken = mask & ~kept;
     const bool switched = (stored & taken) != (reported & taken);
     if (switched)
         SetSwitches(&module, reported, taken);
+    if (TProgramCollection* apart = SwitchesKeptApart(module))
+        apart->SetReportedSwitches(uint8_t((apart->ReportedSwitches() & ~mask) | reported));
     const bool imageChanged =
         !module.TransferRunning() && TakeIntoImage(module.Memory(), addresses, reported, taken, mask);
     if (programChanged || switched || imageChanged)
@@ -189,13 +200,20 @@ void TakeProgramStatusBits(TModule& module, uint8_t bits, uint8_t mask)
 uint8_t GetProgramStatusByte(TModule* module)
 {
     const bool daylightSavings = GetTimeFromInterface(module).GetTimeCollection().DaylightSavigns();
-    return uint8_t(SwitchesOf(module) | (daylightSavings ? 0x40 : 0));
+    return uint8_t(SwitchesOf(module) | (daylightSavings ? DaylightSaving : 0));
 }
 
 void SetProgramStatusByte(TModule* module, uint8_t value)
 {
-    SetSwitches(module, value, ProgramSwitches | AlarmGroups);
-    GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, 0x40));
+    SetSwitches(module, value, RunSwitches | AlarmGroups);
+    GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, DaylightSaving));
+}
+
+void SetReportedDaylightSaving(TModule& module, bool on)
+{
+    GetTimeFromInterface(&module).GetTimeCollection().SetDaylightSavigns(on);
+    if (!module.TransferRunning())
+        TakeIntoImage(module.Memory(), ImageAddresses(module), on ? DaylightSaving : 0, DaylightSaving, DaylightSaving);
 }
 
 QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& now)
@@ -226,12 +244,12 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
 
 void SetProgramStatusBits(TModule& module, uint8_t bits)
 {
-    TakeProgramStatusBits(module, bits, ProgramSwitches);
+    TakeProgramStatusBits(module, bits, RunSwitches);
 }
 
 void SetProgramStatusBitsWithAlarmGroups(TModule& module, uint8_t bits)
 {
-    TakeProgramStatusBits(module, bits, ProgramSwitches | AlarmGroups);
+    TakeProgramStatusBits(module, bits, RunSwitches | AlarmGroups);
 }
 
 } // namespace Quorix

@@ -6,9 +6,14 @@
 #include "Quorix/Core/Programs/SolarCalendar.h"
 #include "Quorix/Enums.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Quorix {
+
+// The switches in the layout of the program-status byte: bit 0 alarm 1 enabled, bit 1 alarm 1 in
+// its group, bits 2 and 3 alarm 2, bit 4 sunrise steps enabled, bit 5 sunset steps enabled.
+uint8_t ProgramSwitches(const TAlarm& alarm1, const TAlarm& alarm2, const TSolarCalendar& calendar);
 
 // What a module with its own clock keeps for its program steps: the active program, the solar
 // calendar, the two alarm clocks, the kinds of step and the step list. The module owns it.
@@ -28,6 +33,14 @@ public:
     TProgramStepGroup& ProgramStepGroup() const { return *FProgramStepGroup; }
     TProgramSteps_V2& ProgramSteps() const { return *FProgramSteps; }
 
+    // The switches of its alarms and solar calendar (ProgramSwitches).
+    uint8_t Switches() const { return ProgramSwitches(*FAlarm1, *FAlarm2, *FSolarCalendar); }
+    // For a model whose image has no program-status byte: the switches as the module last reported
+    // them, or as they were when the collection was made or its model last read. A switch that
+    // differs from them is the user's and not written yet.
+    uint8_t ReportedSwitches() const { return FReportedSwitches; }
+    void SetReportedSwitches(uint8_t value) { FReportedSwitches = value; }
+
 private:
     TProgram FActiveProgram = TProgram::prgNone;
     std::unique_ptr<TAlarm> FAlarm1;
@@ -35,6 +48,7 @@ private:
     std::unique_ptr<TProgramSteps_V2> FProgramSteps;
     std::unique_ptr<TProgramStepGroup> FProgramStepGroup;
     std::unique_ptr<TSolarCalendar> FSolarCalendar;
+    uint8_t FReportedSwitches;
 };
 
 } // namespace Quorix

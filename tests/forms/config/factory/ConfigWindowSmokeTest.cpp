@@ -25,6 +25,7 @@
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Blocks/SettingPackets.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Models/Dali.h"
@@ -38,6 +39,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Firmware/History.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
 #include "support/ConfigWindowBuilds.h"
@@ -460,9 +462,9 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
 }
 
 // The simulated installation as a user meets it: its project opened, connected, every module
-// detected. Each window opens while its module answers the status request from what its memory
-// holds, shows what its program-status byte holds as what the module runs, and closes without an
-// edit.
+// detected. A module with a clock is asked for it first, as Module time does. Each window opens
+// while its module answers the status request from what its memory holds, shows what its
+// program-status byte holds as what the module runs, and closes without an edit.
 class SimulatedInstallationWindows : public ConfigWindowSmoke
 {
 };
@@ -478,14 +480,21 @@ TEST_F(SimulatedInstallationWindows, LookingAtEveryModuleOnlineChangesNoByte)
         SCOPED_TRACE(module->Caption().toStdString());
         const uint8_t address = module->MainAddress();
         const TSimulatedModule& simulated = *server.Bus().Modules().Module(address);
-        const std::vector<TPacket> status = simulated.StatusFrames();
-        const auto answers = std::count_if(status.begin(), status.end(),
+        std::vector<TPacket> answered = simulated.StatusFrames();
+        const bool clock = dynamic_cast<ITime*>(module) != nullptr;
+        if (clock) {
+            const std::vector<TPacket> time = simulated.ClockFrames();
+            answered.insert(answered.end(), time.begin(), time.end());
+        }
+        const auto answers = std::count_if(answered.begin(), answered.end(),
                                            [&](const TPacket& frame) { return frame.Address() == address; });
         int heard = 0;
         TModuleLink link;
         link.OnReceive = [&](const TPacket& frame) { heard += frame.Address() == address; };
         module->ModuleLinks().Add(&link);
         const TRawMemory before = ImageOf(*module);
+        if (clock)
+            Tx_ClockRequest(*module);
         SetDialogAnswerer([&](QDialog& dialog) {
             EXPECT_TRUE(WaitUntil([&] { return heard >= answers; }, 10000));
             const auto shows = [&](const char* label, bool stored) {

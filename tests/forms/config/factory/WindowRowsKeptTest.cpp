@@ -326,18 +326,24 @@ protected:
         EXPECT_EQ(read.TypeId(), module.TypeId());
         EXPECT_EQ(read.Build(), module.Build());
         EXPECT_TRUE(RunTransfer(read, false));
-        const uint8_t address = module.MainAddress();
+        StatusAnswered(read, simulated);
+        return read;
+    }
+
+    // The model asks the module for its status and has heard every answer.
+    static void StatusAnswered(TModule& model, const TSimulatedModule& simulated)
+    {
+        const uint8_t address = model.MainAddress();
         const std::vector<TPacket> status = simulated.StatusFrames();
         const auto answers =
             std::count_if(status.begin(), status.end(), [&](const TPacket& frame) { return frame.Address() == address; });
         int heard = 0;
         TModuleLink link;
         link.OnReceive = [&](const TPacket& frame) { heard += frame.Address() == address; };
-        read.ModuleLinks().Add(&link);
-        read.RequestStatus();
+        model.ModuleLinks().Add(&link);
+        model.RequestStatus();
         EXPECT_TRUE(WaitUntil([&] { return heard >= answers; }, 10000));
-        read.ModuleLinks().Remove(&link);
-        return read;
+        model.ModuleLinks().Remove(&link);
     }
 
     // The second program.
@@ -356,16 +362,25 @@ TEST_F(WindowRowsKept, EveryRowOfEveryWindowComesBackFromTheModuleAsSet)
         if (!CanConfigureModule(*module))
             continue;
         SCOPED_TRACE(module->Caption().toStdString());
+        const TSimulatedModule& simulated = *server.Bus().Modules().Module(module->MainAddress());
         TShownRows set;
         InWindow(*module, [&](TConfigForm& window) {
             for (const std::string& row : ChangeEveryRow(window))
                 ADD_FAILURE() << row << " takes no other value";
+            // A status between the edit and Close takes back none of it.
+            const TShownRows edited = ShownRows(window);
+            StatusAnswered(*module, simulated);
+            const TShownRows afterStatus = ShownRows(window);
+            ASSERT_EQ(afterStatus.size(), edited.size());
+            for (std::size_t i = 0; i < edited.size(); ++i)
+                EXPECT_EQ(Text(afterStatus[i].second), Text(edited[i].second))
+                    << edited[i].first << " is undone by a status";
             ChooseAnotherProgram(window);
             set = ShownRows(window);
         });
         EXPECT_TRUE(WriteChangedMemory(nullptr, *module));
 
-        TModule& read = ReadBack(*module, *server.Bus().Modules().Module(module->MainAddress()));
+        TModule& read = ReadBack(*module, simulated);
         TShownRows shown;
         InWindow(read, [&](TConfigForm& window) { shown = ShownRows(window); });
         ASSERT_EQ(shown.size(), set.size());

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <vector>
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -221,7 +223,7 @@ TEST_F(LedDimmerWindowTest, APreviewEndsOnTheChannelsOwnColourAndAPaletteColourR
     made.Serialize();
     auto& simulated = bus.Simulated.Add(std::make_unique<TSimulatedLedPwmModule>(
         address, 0x0136, 0x2614, made.Memory().ReadArray(0, made.Memory().Size())));
-    simulated.Color = {1, 2, 3, 0};
+    simulated.Levels = {1, 2, 3, 0};
     ASSERT_TRUE(bus.Connect(0));
     ASSERT_TRUE(bus.Detect(address, address, 1, 10000));
     auto& led = dynamic_cast<TKMQ06_20&>(*bus.Installation.Modules().GetByAddress(address));
@@ -233,19 +235,19 @@ TEST_F(LedDimmerWindowTest, APreviewEndsOnTheChannelsOwnColourAndAPaletteColourR
     auto window = Open<TConfigFormQ06_20>(led);
     auto& list = Find<QTreeWidget>(*window, "lvPalette");
     list.topLevelItem(4)->setSelected(true);
-    std::array<uint8_t, 4> previewed{};
+    std::vector<uint8_t> previewed;
     SetDialogAnswerer([&](QDialog& dialog) {
         auto& hex = Find<QLineEdit>(dialog, "edtHex");
         hex.selectAll();
         QTest::keyClicks(&hex, QStringLiteral("102030"));
         Find<QPushButton>(dialog, "btnSet").click();
-        EXPECT_TRUE(WaitUntil([&] { return simulated.Color[0] == 0x10; }, 10000));
-        previewed = simulated.Color;
+        EXPECT_TRUE(WaitUntil([&] { return simulated.Levels[0] == 0x10; }, 10000));
+        previewed = simulated.Levels;
         dialog.accept();
     });
     Find<QAction>(*window, "actEditColor").trigger();
-    EXPECT_EQ(previewed, (std::array<uint8_t, 4>{0x10, 0x20, 0x30, 0}));
-    EXPECT_TRUE(WaitUntil([&] { return simulated.Color == std::array<uint8_t, 4>{1, 2, 3, 0}; }, 10000))
+    EXPECT_EQ(previewed, (std::vector<uint8_t>{0x10, 0x20, 0x30, 0}));
+    EXPECT_TRUE(WaitUntil([&] { return simulated.Levels == std::vector<uint8_t>{1, 2, 3, 0}; }, 10000))
         << "the channel is given back the colour it showed";
     EXPECT_EQ(led.GetColorPalettes().Item(4).GetColor(), 0x302010u);
     ASSERT_TRUE(Close(*window));

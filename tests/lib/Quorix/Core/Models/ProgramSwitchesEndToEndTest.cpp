@@ -4,7 +4,8 @@
 // installation's road. What the module runs becomes the model's switches and, as a read of them
 // would, the bytes of its image (nothing is left to write, and a full write sends them, never the
 // image's old ones); a switch the user changed and has not written stays as the user set it; an
-// answer that agrees with the image changes no byte.
+// answer that agrees with the image changes no byte. The daylight saving of a clock answer is taken
+// the same way.
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -12,11 +13,13 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Blocks/SettingPackets.h"
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory.h"
 #include "support/ModelEndToEnd.h"
 #include "support/ProgramBits.h"
@@ -46,6 +49,8 @@ constexpr uint8_t Alarm2InGroup = 0x20;
 constexpr uint8_t SunriseOn = 0x40;
 constexpr uint8_t SunsetOn = 0x80;
 constexpr uint8_t Program2 = 0x02;
+// Daylight saving in the image's program-status byte.
+constexpr uint8_t DaylightSavingBit = 0x40;
 
 // A family: a type at a build, and the frame with which it answers a status request, its program
 // bits at the data byte given; whether the frame also says which alarms are in the group.
@@ -194,7 +199,7 @@ protected:
         ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
         // Switches kept nowhere in the image are as the module last said.
         if (Places.empty())
-            SetStartSwitches(*Module);
+            ASSERT_TRUE(Answers(Alarm1On | Alarm1InGroup | SunriseOn | (ProgramBitsOf(*Module) & 0x03)));
         ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
     }
 
@@ -283,11 +288,6 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     // alarm 1 on by itself.
     ASSERT_TRUE(Answers(running | Alarm1On));
     const uint8_t users = Alarm1On | SunriseOn;
-    if (Places.empty()) {
-        // Nothing of the user's waits in the image to be written: the module's switches go in.
-        EXPECT_EQ(SwitchBitsOf(*Module), running | Alarm1On);
-        return;
-    }
     EXPECT_EQ(SwitchBitsOf(*Module), users);
     Module->Serialize();
     for (const int32_t place : Places) {
@@ -295,12 +295,39 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
             << place;
         EXPECT_TRUE(Module->Memory().Changed(place)) << place;
     }
-    // A write of the changes brings them to the module; when it runs them, nothing is left.
+    // A write of the changes brings them to the module (where the image has no place for them,
+    // they travel as commands); when it runs them, nothing is left, and its own switches go in
+    // again.
     ASSERT_TRUE(Write(true));
     for (const int32_t place : Places)
         EXPECT_EQ(Simulated->Byte(place), Module->Memory().Data(place)) << place;
     ASSERT_TRUE(Answers(users));
     EXPECT_EQ(SwitchBitsOf(*Module), users);
+    EXPECT_FALSE(Module->Memory().HasChanges());
+    ASSERT_TRUE(Answers(running));
+    EXPECT_EQ(SwitchBitsOf(*Module), running & Reported(GetParam()));
+}
+
+// The bus switched the module's daylight saving off: its clock answer is taken as a read of it, into
+// the image's program-status bytes too, so that nothing is left to write and a window closed without
+// an edit changes no byte.
+TEST_P(ProgramSwitchesOnline, TheClockAnswersDaylightSavingIsTakenAsARead)
+{
+    auto* time = dynamic_cast<ITime*>(Module);
+    if (!time)
+        GTEST_SKIP() << "the family keeps no clock";
+    ASSERT_TRUE(time->GetTimeCollection().DaylightSavigns());
+    TRawMemory expected = Image();
+    for (const int32_t place : Places)
+        expected[std::size_t(place)] &= ~DaylightSavingBit;
+    Simulated->SetDaylightSavings(false);
+    Tx_ClockRequest(*Module);
+    ASSERT_TRUE(WaitUntil([&] { return !time->GetTimeCollection().DaylightSavigns(); }, 10000));
+    EXPECT_EQ(Image(), expected);
+    for (const int32_t place : Places)
+        EXPECT_EQ(Module->Memory().SnapshotData(place), expected[std::size_t(place)]) << place;
+    Module->Serialize();
+    EXPECT_EQ(Image(), expected);
     EXPECT_FALSE(Module->Memory().HasChanges());
 }
 
