@@ -1,3 +1,4 @@
+#include "forms/config/dialogs/OledPictureDrawing.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -5,5 +6,6 @@
 // The main of every test program of the application layer.
 int main(int argc, char** argv)
 {
+    Quorix::DrawFactoryPagesAsTheEditor();
     return QuorixTest::RunTestsInTemporaryHome<QApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "forms/main/ProgramMain.h"
 
+#include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/info/BusErrorForm.h"
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/Commands.h"
@@ -34,6 +35,7 @@ void SetApplicationIdentity()
 TRunningProgram::TRunningProgram(const TProgramStart& start)
 {
     FCore = std::make_unique<TApplicationCore>(start.ProgramFolder, start.Settings);
+    DrawFactoryPagesAsTheEditor();
     FExceptionHandler = std::make_unique<TExceptionHandler>(
         FCore->Settings(), [this] { return FMainForm ? &FMainForm->Project() : nullptr; });
     // The long-lived windows, in their order; later windows join this list.

@@ -3,6 +3,7 @@
 #include "SimulatedBusServer.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "forms/config/dialogs/OledPictureDrawing.h"
 #include "support/Catalogues.h"
 
 #include <QFileInfo>
@@ -13,8 +14,7 @@
 
 int main(int argc, char* argv[])
 {
-    // The glass panels' factory pages are drawn with the program's fonts, which need a GUI
-    // application. Nothing is shown, so it always draws offscreen: a platform that the environment
+    // The glass panels' factory pages are drawn with a painter, which needs a GUI application. Nothing is shown, so it always draws offscreen: a platform that the environment
     // or the command line names would only stop it where there is no display. The last
     // "-platform" wins over QT_QPA_PLATFORM and over those before it.
     char platformOption[] = "-platform";
@@ -32,6 +32,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     Quorix::RegisterModelClasses();
+    Quorix::DrawFactoryPagesAsTheEditor();
     QuorixTest::CreateCatalogues();
 
     QuorixSimulatedBus::TServer server(options->Port);

@@ -85,10 +85,12 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
     return {image, QString()};
 }
 
-// The panels' factory pages show their labels as the editor draws them.
-[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawOledPicture, true);
-
 } // namespace
+
+void DrawFactoryPagesAsTheEditor()
+{
+    OledFactoryPictureDrawer() = &DrawOledPicture;
+}
 
 QImage CreatePictureCanvas(int width, int height)
 {

@@ -26,6 +26,11 @@ void ThresholdToWhite(QImage& canvas);
 // of pure white on pure black.
 QImage DrawOledPicture(const TOledPicture& picture);
 
+// Has the glass panels draw their factory pages' labels as the editor does, which the library alone
+// cannot. Called once at start by every program that makes glass panels; an explicit call, as a
+// registration made by a static object is lost when the linker leaves its object file out.
+void DrawFactoryPagesAsTheEditor();
+
 // The page's 512 module bytes of the picture's bitmap.
 std::array<uint8_t, OledPageBytes> PackOledPicture(const TOledPicture& picture);
 
