@@ -29,15 +29,25 @@ namespace Quorix {
 
 namespace {
 
-// The information box of a file with modules of types this version cannot show.
+// The information box of a file with modules of types this version cannot show. It names the first
+// few types, so that the box fits the screen however many the file holds.
 QString UnknownModulesText(const std::vector<TXmlElement>& elements)
 {
+    constexpr qsizetype NamedTypes = 8;
     QStringList types;
+    bool more = false;
     for (const TXmlElement& element : elements) {
         const QString type = QuotedPiece(element.Attribute(u"type"));
-        if (!types.contains(type))
-            types << type;
+        if (types.contains(type))
+            continue;
+        if (types.size() == NamedTypes) {
+            more = true;
+            break;
+        }
+        types << type;
     }
+    if (more)
+        types << QString(QChar(0x2026));
     return Format(Tr("QxProj", "This project holds %n modules of types that this version of QuorixLink cannot show (%s). "
                                "They stay in the project file as they are; open the project with a newer version of "
                                "QuorixLink to work on them.",

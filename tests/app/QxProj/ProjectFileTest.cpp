@@ -373,6 +373,39 @@ TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndAModuleWithoutAB
     }
 }
 
+// A file of many modules of types this version does not know: the box names the first eight types
+// and stays a few lines long, while every module stays in the file.
+TEST_F(ProjectFileTest, TheBoxOfManyUnknownTypesNamesTheFirstFew)
+{
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    const qsizetype start = xml.indexOf(QStringLiteral("<Module "));
+    const qsizetype end = xml.indexOf(QStringLiteral("</Module>")) + 9;
+    const QString module = xml.mid(start, end - start);
+    QString modules;
+    for (int i = 0; i < 300; ++i)
+        modules += QString(module).replace(QStringLiteral("type=\"KMQ16\""),
+                                           QStringLiteral("type=\"NEW%1%2\"").arg(i).arg(QString(60, u'x')));
+    xml.replace(start, end - start, modules);
+    WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+
+    TProject read;
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    ASSERT_EQ(Messages.size(), 1);
+    // Each type cut to its first 40 characters.
+    const QString named = QStringLiteral("(NEW0%1\u2026, NEW1%1\u2026").arg(QString(36, u'x'));
+    EXPECT_TRUE(Messages.first().contains(named)) << Messages.first().toStdString();
+    EXPECT_TRUE(Messages.first().contains(QStringLiteral("NEW7")));
+    EXPECT_FALSE(Messages.first().contains(QStringLiteral("NEW8")));
+    EXPECT_TRUE(Messages.first().contains(QStringLiteral("\u2026, \u2026)")));
+    EXPECT_LT(Messages.first().size(), 600);
+    ASSERT_TRUE(read.Save(false));
+    QFile file(Project.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).count(QStringLiteral("type=\"NEW")), 300);
+}
+
 // Files that cannot be read: each ends the opening with its message and leaves no module, layer
 // or name of the file behind.
 TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
