@@ -1,7 +1,8 @@
 #pragma once
 
+#include "forms/common/PageTabs.h"
+
 #include <QString>
-#include <QTabWidget>
 #include <QWidget>
 
 #include <stdexcept>
@@ -20,14 +21,10 @@ T& Child(QWidget& window, const char* name)
     return *child;
 }
 
-// Brings forward the tab that holds the widget in every page control above it.
+// Brings forward the tab that holds the widget in every page control above it, as the user does.
 inline void ShowTabsOf(QWidget& widget)
 {
-    for (QWidget* page = &widget; page->parentWidget(); page = page->parentWidget()) {
-        auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
-        if (tabs && tabs->indexOf(page) >= 0)
-            tabs->setCurrentWidget(page);
-    }
+    Quorix::BringTabsForward(widget);
 }
 
 } // namespace QuorixTest
