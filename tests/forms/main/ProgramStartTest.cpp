@@ -1,4 +1,5 @@
 // The program as main starts it: its start-up order, its notice, its settings and its end.
+#include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/main/MainForm.h"
 #include "forms/main/ProgramMain.h"
 #include "forms/packetlog/LoggingForm.h"
@@ -8,8 +9,11 @@
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Actions/Loader.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Format.h"
+#include "Quorix/Oled/OledFactoryPicture.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 #include "Quorix/Translate.h"
 #include "support/HttpsVersionPeer.h"
@@ -191,6 +195,22 @@ TEST_F(ProgramStartTest, TheModulesThisVersionCannotShowAreCountedInTheStoredLan
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 10000));
         EXPECT_TRUE(Messages.first().startsWith(QString::fromUtf8(c.Box))) << Messages.join(u'|').toStdString();
     }
+}
+
+// The glass panels drew their factory labels only where the linker happened to take in the
+// editor's drawing: once the program has started, every factory page is the editor's picture.
+TEST_F(ProgramStartTest, GlassPanelsDrawTheirFactoryLabelsOnceTheProgramHasStarted)
+{
+    TOledPictureDrawer& drawer = OledFactoryPictureDrawer();
+    const auto restore = qScopeGuard([&drawer, before = drawer] { drawer = before; });
+    drawer = nullptr;
+    TRunningProgram program(Start(QStringLiteral("panels")));
+    const std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ38);
+    auto* panel = dynamic_cast<TOledGlassPanel*>(module.get());
+    ASSERT_NE(panel, nullptr);
+    panel->FactoryDefaults();
+    for (int p = 0; p < TOledGlassPanel::PageCount; ++p)
+        EXPECT_TRUE(CanRedrawOledPicture(panel->PagePicture(p))) << "page " << p + 1;
 }
 
 // A project that made a box fail while it opened at start-up (a module type that Qt read as a
