@@ -147,18 +147,21 @@ inline const QLabel* ExpectLineByItsField(const QWidget& field, const TWindowSha
         if (widget == line || !widget->isVisible() || widget->isWindow())
             continue;
         QRect part;
-        if (Shows(*widget, part))
+        if (Shows(*widget, part)) {
             EXPECT_FALSE(part.intersects(shown)) << "the line covers " << Named(*widget);
+        }
         const QSize least = widget->minimumSizeHint().expandedTo(widget->minimumSize());
-        if (LaidOut(*widget) && widget->sizePolicy().verticalPolicy() != QSizePolicy::Ignored && least.height() > 0)
+        if (LaidOut(*widget) && widget->sizePolicy().verticalPolicy() != QSizePolicy::Ignored && least.height() > 0) {
             EXPECT_GE(widget->height(), least.height()) << Named(*widget) << " is pressed below its least size";
+        }
     }
     for (const auto& [widget, had] : before.Widgets)
-        if (widget && widget->isVisible())
+        if (widget && widget->isVisible()) {
             EXPECT_TRUE(widget->height() >= std::min(had.height(), widget->sizeHint().height())
                         && widget->width() >= std::min(had.width(), widget->sizeHint().width()))
                 << Named(*widget) << " is pressed from " << had.width() << "x" << had.height() << " to "
                 << widget->width() << "x" << widget->height();
+        }
     EXPECT_LE(window.height(), before.Window.height() + line->height() + Spacing)
         << "the window grew more than the line";
     EXPECT_EQ(window.width(), before.Window.width());

@@ -274,8 +274,9 @@ TEST_F(RibbonTest, TheCornerLinksKeepTheirCaptionsWhereTheyFit)
             SCOPED_TRACE(state.toStdString());
             const int pageRight = ShownRight(*ribbon.widget(i), bar);
             const bool captions = links[0]->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-            if (test.Captions)
+            if (test.Captions) {
                 EXPECT_EQ(captions, *test.Captions);
+            }
             for (QToolButton* link : links) {
                 EXPECT_EQ(link->toolButtonStyle(), links[0]->toolButtonStyle()) << link->objectName().toStdString();
                 EXPECT_TRUE(ShownWhole(*link)) << link->objectName().toStdString();
@@ -389,8 +390,9 @@ TEST_F(RibbonTest, TheRibbonAnswersItsLettersInEveryLanguage)
     // The connection is made while its wait shows; the other windows only show.
     SetDialogAnswerer([&](QDialog& dialog) {
         shown << dialog.objectName();
-        if (dialog.objectName() == "MakingNetworkConnectionDialog")
+        if (dialog.objectName() == "MakingNetworkConnectionDialog") {
             EXPECT_TRUE(RunUntilClosed(dialog));
+        }
     });
     Settings.Debug().SetAllowDebugDialog(true);
     Settings.SetShowAddressWarning(true);

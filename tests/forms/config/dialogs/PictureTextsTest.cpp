@@ -112,9 +112,10 @@ TEST(PictureTextEdges, AccentsAndDescendersInAPagesEdgeRowsAreDrawnWholeAndEvery
                     EXPECT_EQ(LitCount(accented), LitCount(edge.Centre(family[i], bold)))
                         << where << family[i].toStdString() << " drawn whole:\n" << Shape(accented);
                     for (qsizetype j = 0; j < family.size(); ++j)
-                        if (j != i)
+                        if (j != i) {
                             EXPECT_NE(Shape(accented), Shape(edge.Edge(family[j], bold)))
                                 << where << family[i].toStdString() << " looks like " << family[j].toStdString();
+                        }
                 }
             for (const QString& letter : descenders) {
                 const QImage drawn = edge.Edge(letter, bold);

@@ -198,8 +198,9 @@ protected:
         Places = Module->ProgramStatusAddresses();
         ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
         // Switches kept nowhere in the image are as the module last said.
-        if (Places.empty())
+        if (Places.empty()) {
             ASSERT_TRUE(Answers(Alarm1On | Alarm1InGroup | SunriseOn | (ProgramBitsOf(*Module) & 0x03)));
+        }
         ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
     }
 
