@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QVariant>
 #include <QWidget>
 
 #include <utility>
@@ -79,6 +80,37 @@ void ShiftRows(QGridLayout& grid, int at, int by)
     grid.setRowMinimumHeight(freed, 0);
 }
 
+// The line's field stands at this left edge in its window: rows under one field's row hold their
+// widgets in the order of their fields from left to right.
+const char* const FieldLeft = "rowUnderFieldLeft";
+
+int FieldLeftOf(const QWidget& above)
+{
+    return above.mapTo(above.window(), QPoint(0, 0)).x();
+}
+
+// Whether the item is a widget in a row under a field left of `left`.
+bool UnderFieldBefore(const QLayoutItem* item, int left)
+{
+    const QWidget* widget = item ? item->widget() : nullptr;
+    const QVariant opened = widget ? widget->property(FieldLeft) : QVariant();
+    return opened.isValid() && opened.toInt() < left;
+}
+
+// The first row at or after `row` that no row under a field left of `left` takes.
+int RowAfterFieldsBefore(QGridLayout& grid, int row, int left)
+{
+    const auto taken = [&grid, left](int at) {
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (UnderFieldBefore(grid.itemAtPosition(at, column), left))
+                return true;
+        return false;
+    };
+    while (row < grid.rowCount() && taken(row))
+        ++row;
+    return row;
+}
+
 // The columns of the grid that a shown item covers: only these have spacing between them, so a
 // row that reaches into no other column leaves the grid as wide as it was.
 std::vector<bool> ColumnsInUse(QGridLayout& grid)
@@ -108,7 +140,8 @@ bool TRowUnder::Open(QWidget& above, QWidget& widget, int leastWidth)
         if (!outer || !FindPath(*outer, *inner, path))
             continue;
         for (auto place = path.rbegin(); place != path.rend(); ++place) {
-            if (OpenIn(*place->first, place->second, widget, leastWidth)) {
+            if (OpenIn(*place->first, place->second, FieldLeftOf(above), widget, leastWidth)) {
+                widget.setProperty(FieldLeft, FieldLeftOf(above));
                 FLayout = place->first;
                 FWidget = &widget;
                 return true;
@@ -118,17 +151,21 @@ bool TRowUnder::Open(QWidget& above, QWidget& widget, int leastWidth)
     return false;
 }
 
-bool TRowUnder::OpenIn(QLayout& layout, int index, QWidget& widget, int leastWidth)
+bool TRowUnder::OpenIn(QLayout& layout, int index, int left, QWidget& widget, int leastWidth)
 {
     if (auto* form = qobject_cast<QFormLayout*>(&layout)) {
         int row = 0;
         QFormLayout::ItemRole role{};
         form->getItemPosition(index, &row, &role);
         const QRect field = form->itemAt(index)->geometry();
+        int under = row + 1;
+        while (UnderFieldBefore(form->itemAt(under, QFormLayout::FieldRole), left)
+               || UnderFieldBefore(form->itemAt(under, QFormLayout::SpanningRole), left))
+            ++under;
         if (role == QFormLayout::FieldRole && form->contentsRect().right() + 1 - field.left() >= leastWidth)
-            form->insertRow(row + 1, static_cast<QWidget*>(nullptr), &widget);
+            form->insertRow(under, static_cast<QWidget*>(nullptr), &widget);
         else
-            form->insertRow(row + 1, &widget);
+            form->insertRow(under, &widget);
         return true;
     }
     if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
@@ -145,15 +182,18 @@ bool TRowUnder::OpenIn(QLayout& layout, int index, QWidget& widget, int leastWid
         while (column > 0 && used[std::size_t(column - 1)] && width() < leastWidth
                && grid->cellRect(row, column - 1).isValid())
             --column;
-        FGridRow = row + rows;
-        ShiftRows(*grid, FGridRow, 1);
-        grid->addWidget(&widget, FGridRow, column, 1, last - column + 1);
+        const int under = RowAfterFieldsBefore(*grid, row + rows, left);
+        ShiftRows(*grid, under, 1);
+        grid->addWidget(&widget, under, column, 1, last - column + 1);
         return true;
     }
     auto* column = qobject_cast<QBoxLayout*>(&layout);
     if (!column || column->direction() != QBoxLayout::TopToBottom)
         return false;
-    column->insertWidget(index + 1, &widget);
+    int under = index + 1;
+    while (UnderFieldBefore(column->itemAt(under), left))
+        ++under;
+    column->insertWidget(under, &widget);
     return true;
 }
 
@@ -167,15 +207,25 @@ void TRowUnder::Close()
             delete taken.labelItem;
             delete taken.fieldItem;
         }
-    } else {
-        if (FWidget)
-            FLayout->removeWidget(FWidget);
-        if (auto* grid = qobject_cast<QGridLayout*>(FLayout.data()))
-            ShiftRows(*grid, FGridRow, -1);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(FLayout.data())) {
+        // Rows opened or closed for other lines since this one opened moved its row.
+        const int index = FWidget ? grid->indexOf(FWidget.data()) : -1;
+        if (index >= 0) {
+            int row = 0;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            grid->removeWidget(FWidget);
+            ShiftRows(*grid, row, -1);
+        }
+    } else if (FWidget) {
+        FLayout->removeWidget(FWidget);
     }
+    if (FWidget)
+        FWidget->setProperty(FieldLeft, QVariant());
     FLayout.clear();
     FWidget.clear();
-    FGridRow = -1;
 }
 
 } // namespace Quorix

@@ -11,7 +11,8 @@ namespace Quorix {
 // the other: a column, a form or a grid. In a form the row takes the field's column where that is
 // wide enough, else the whole row; in a grid it opens between the other's row and the next and runs
 // from the other's column to the grid's right end, starting further left where that is too narrow.
-// Closing it puts every other item back where it stood.
+// Rows opened under one row follow the order of their widgets' `above` from left to right. Closing a
+// row puts every other item back where it stood, rows opened for others since included.
 class TRowUnder
 {
 public:
@@ -24,12 +25,11 @@ public:
     QLayout* Layout() const { return FLayout; }
 
 private:
-    bool OpenIn(QLayout& layout, int index, QWidget& widget, int leastWidth);
+    // `left` is where the field above stands in its window, which orders the rows under one row.
+    bool OpenIn(QLayout& layout, int index, int left, QWidget& widget, int leastWidth);
 
     QPointer<QLayout> FLayout;
     QPointer<QWidget> FWidget;
-    // The grid row the widget stands in, while it stands in a grid.
-    int FGridRow = -1;
 };
 
 } // namespace Quorix

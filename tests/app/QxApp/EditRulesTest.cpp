@@ -1,6 +1,7 @@
 // The edit rules of text fields: a line edit with a name's, the code page's or its own rules, and
 // the line under it that says what it left out or changed.
 #include "app/QxApp/EditRules.h"
+#include "app/QxApp/NoticeLine.h"
 
 #include "support/Screenshots.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Quorix;
 
@@ -224,4 +226,71 @@ TEST(EditRules, TheNoticeOfAnEditInAGridTakesARowUnderItsRowAndTheGridIsAsBefore
     EXPECT_EQ(cells(), before);
     EXPECT_EQ(grid->rowStretch(2), 1);
     EXPECT_EQ(grid->rowStretch(3), 0);
+}
+
+// Lines of several fields in one grid: each takes a row under its field's row, lines under one row
+// in the order of their fields from left to right, and closing one leaves every other under its
+// field, whichever opened first.
+TEST(EditRules, LinesOfSeveralFieldsInAGridStandUnderTheirFieldsInTheirOrder)
+{
+    enum TField { Left, Right, Wide };
+    struct
+    {
+        const char* Name;
+        TField First;
+        TField Second;
+        // The grid rows of the two lines once both show, and of the second once the first went.
+        int FirstRow;
+        int SecondRow;
+        int SecondRowAlone;
+    } const cases[] = {
+        {"right then left in one row", Right, Left, 2, 1, 1},
+        {"left then right in one row", Left, Right, 1, 2, 1},
+        {"the second in a row above", Wide, Left, 3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget window;
+        auto* grid = new QGridLayout(&window);
+        grid->setSizeConstraint(QLayout::SetFixedSize);
+        QLineEdit* fields[] = {new QLineEdit(&window), new QLineEdit(&window), new QLineEdit(&window)};
+        grid->addWidget(fields[Left], 0, 0);
+        grid->addWidget(fields[Right], 0, 1);
+        grid->addWidget(fields[Wide], 1, 0, 1, 2);
+        grid->addWidget(new QLineEdit(&window), 2, 0, 1, 2);
+        window.show();
+        const auto rowOf = [grid](const QWidget* widget) {
+            int row = -1;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            if (const int index = widget ? grid->indexOf(widget) : -1; index >= 0)
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return row;
+        };
+        const auto placeOf = [&window](const QWidget& widget) {
+            return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+        };
+        QList<QRect> before;
+        for (const QLineEdit* field : fields)
+            before << placeOf(*field);
+        auto first = std::make_unique<TNoticeLine>(*fields[c.First]);
+        TNoticeLine second(*fields[c.Second]);
+        first->Show(QStringLiteral("The first line"));
+        second.Show(QStringLiteral("The second line"));
+        EXPECT_EQ(rowOf(first->Shown()), c.FirstRow);
+        EXPECT_EQ(rowOf(second.Shown()), c.SecondRow);
+        first->Hide();
+        EXPECT_EQ(rowOf(second.Shown()), c.SecondRowAlone);
+        QCoreApplication::processEvents();
+        EXPECT_GT(second.Shown()->y(), placeOf(*fields[c.Second]).bottom());
+        EXPECT_LT(second.Shown()->geometry().bottom(), placeOf(*fields[Wide]).y());
+        first.reset();
+        second.Hide();
+        QCoreApplication::processEvents();
+        QList<QRect> after;
+        for (const QLineEdit* field : fields)
+            after << placeOf(*field);
+        EXPECT_EQ(after, before);
+    }
 }
