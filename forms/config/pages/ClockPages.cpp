@@ -117,9 +117,10 @@ TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
         "applied to every member. \r\n\r\nProgram steps related to clock alarms can only be enabled and disabled "
         "through actions, or in the Operate dialog (right-click on module)."));
     layout->addWidget(intro);
+    // Each box as tall as its rows, also beside a box that a line under a time makes taller.
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(CreateAlarmBox(1, programs.GetAlarm(0)));
-    boxes->addWidget(CreateAlarmBox(2, programs.GetAlarm(1)));
+    boxes->addWidget(CreateAlarmBox(1, programs.GetAlarm(0)), 0, Qt::AlignTop);
+    boxes->addWidget(CreateAlarmBox(2, programs.GetAlarm(1)), 0, Qt::AlignTop);
     layout->addLayout(boxes);
     layout->addStretch();
 }
@@ -148,8 +149,6 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
     grid->addWidget(new QLabel(Tr(AlarmsContext, "Bedtime:")), 3, 0);
     grid->addWidget(c.BedTime, 3, 1);
     grid->addWidget(c.Group, 4, 0, 1, 2);
-    // Where the box beside it is taller (a line under a time there), the rows keep together.
-    grid->setRowStretch(5, 1);
     return box;
 }
 

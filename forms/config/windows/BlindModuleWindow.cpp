@@ -153,9 +153,10 @@ QWidget* TConfigFormQ76::CreateAlarmsTab()
         "can only be enabled and disabled through actions, or in the Operate dialog (right-click on module)."));
     text->setWordWrap(true);
     layout->addWidget(text);
+    // Each box as tall as its rows, also beside a box that a line under a time makes taller.
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(CreateAlarmBox(1));
-    boxes->addWidget(CreateAlarmBox(2));
+    boxes->addWidget(CreateAlarmBox(1), 0, Qt::AlignTop);
+    boxes->addWidget(CreateAlarmBox(2), 0, Qt::AlignTop);
     layout->addLayout(boxes);
     layout->addStretch();
     return tab;

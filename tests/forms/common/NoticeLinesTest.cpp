@@ -130,3 +130,43 @@ TEST_F(NoticeLines, TheLineStandsWholeByItsFieldAndTheWindowGivesItsRoomBack)
         ExpectRoomGivenBack(field, before);
     }
 }
+
+// The two clock alarm boxes stand side by side at one height, each as tall as its rows, with and
+// without a line under a time of the first: the second box keeps its rows together.
+TEST_F(NoticeLines, TheClockAlarmBoxesAreAsTallAsTheirRowsWithAndWithoutALine)
+{
+    Settings.SetUseBlindSunriseSunsetOptions(true);
+    struct
+    {
+        const char* Name;
+        TModuleType Type;
+        int Build;
+    } const cases[] = {{"RelayWindow", TModuleType::KMQ16_20, 0x2542}, {"BlindWindow", TModuleType::KMQ29, 0x2205}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::unique_ptr<QWidget> window = ConfigWindow(c.Type, c.Build);
+        auto& wakeUp = Child<TTimeBox>(*window, "txtWakeUpTime1");
+        ShowTabsOf(wakeUp);
+        const QWidget* boxes[] = {wakeUp.parentWidget(), Child<TTimeBox>(*window, "txtWakeUpTime2").parentWidget()};
+        const auto expectBoxesAsTallAsTheirRows = [&boxes] {
+            SettleLayouts();
+            EXPECT_EQ(boxes[0]->y(), boxes[1]->y());
+            for (const QWidget* box : boxes) {
+                const int rows = box->hasHeightForWidth() ? box->heightForWidth(box->width()) : box->sizeHint().height();
+                EXPECT_EQ(box->height(), rows) << box->objectName().toStdString();
+            }
+        };
+        expectBoxesAsTallAsTheirRows();
+        const TWindowShape before = ShapeOf(*window);
+        TypeOverTheTime(*window, "txtWakeUpTime1", "24:00");
+        for (const char* after : {"typing", "Tab"}) {
+            SCOPED_TRACE(after);
+            ExpectLineByItsField(wakeUp, before);
+            expectBoxesAsTallAsTheirRows();
+            EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("%1_ClockAlarmLine_%2").arg(c.Name, after)));
+            QTest::keyClick(&wakeUp, Qt::Key_Tab);
+        }
+        QTest::keyClick(&wakeUp, Qt::Key_Up);
+        ExpectRoomGivenBack(wakeUp, before);
+    }
+}
