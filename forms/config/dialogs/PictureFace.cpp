@@ -104,6 +104,13 @@ bool GlyphsTouch(const TFaceGlyph& first, int x1, const TFaceGlyph& second, int 
     return false;
 }
 
+// Where a run of `length` pixels that starts at `start` stands on a page `limit` pixels long: moved
+// in by as many pixels as it would leave the page, when it fits.
+int KeepOnPage(int start, int length, int limit)
+{
+    return length <= limit ? std::clamp(start, 0, limit - length) : start;
+}
+
 } // namespace
 
 struct TPictureFace::TData
@@ -252,11 +259,10 @@ void TPictureFace::DrawText(QPainter& painter, QPoint topLeft, const QString& te
                 }
         }
 
-    int baseline = topLeft.y() + FData->Ascent;
-    const int pageHeight = painter.device()->height();
-    if (up + down <= pageHeight)
-        baseline = std::clamp(baseline, up, pageHeight - down);
-    painter.drawImage(QPoint(topLeft.x() + left, baseline - up), layer);
+    const QPaintDevice& page = *painter.device();
+    painter.drawImage(QPoint(KeepOnPage(topLeft.x() + left, layer.width(), page.width()),
+                             KeepOnPage(topLeft.y() + FData->Ascent - up, layer.height(), page.height())),
+                      layer);
 }
 
 } // namespace Quorix

@@ -30,8 +30,8 @@ public:
     int TextWidth(const QString& text) const;
 
     // Draws the text in pure white, one bit deep, with the top-left corner of its line at the
-    // point. A text whose accents or descenders would reach past the top or bottom of the
-    // painter's device is moved in by as many rows, when its marks fit the device.
+    // point. A text whose marks (accents, descenders, overhangs) would reach past an edge of the
+    // painter's device is moved in by as many rows or columns, when its marks fit the device.
     void DrawText(QPainter& painter, QPoint topLeft, const QString& text) const;
 
 private:

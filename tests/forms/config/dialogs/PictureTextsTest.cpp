@@ -66,13 +66,20 @@ TRowDrawing OledRow(TTextPosition position)
     };
 }
 
-TRowDrawing EdgeLitLine(int line, int size)
+enum class TLineSide { Left, Middle, Right };
+
+TRowDrawing EdgeLitLine(int line, int size, TLineSide side = TLineSide::Left)
 {
-    return [line, size](const QString& text, bool bold) {
+    return [line, size, side](const QString& text, bool bold) {
         TEdgeLitOledPicture picture;
         picture.SetSize(size);
         picture.SetBold(bold);
-        picture.Lines(line).SetTextLeft(text);
+        TEdgeLitOledLine& drawn = picture.Lines(line);
+        switch (side) {
+        case TLineSide::Left: drawn.SetTextLeft(text); break;
+        case TLineSide::Middle: drawn.SetTextMiddle(text); break;
+        case TLineSide::Right: drawn.SetTextRight(text); break;
+        }
         return DrawEdgeLitPicture(picture);
     };
 }
@@ -123,6 +130,28 @@ TEST(PictureTextEdges, AccentsAndDescendersInAPagesEdgeRowsAreDrawnWholeAndEvery
                     << where << letter.toStdString() << " drawn whole:\n" << Shape(drawn);
             }
         }
+}
+
+TEST(PictureTextEdges, MarksThatWouldLeaveAPagesSideAreMovedInAndDrawnWhole)
+{
+    // Marks wider than their letter's advance, and a descender that reaches back under the letter
+    // before it.
+    const QStringList texts = {"Î", "Ï", "Í", "Ì", "Ÿ", "j"};
+    for (const bool bold : {false, true}) {
+        const std::string weight = bold ? ", bold" : ", regular";
+        for (int size = 6; size <= EdgeLitMaxFontSize; ++size)
+            for (const QString& text : texts) {
+                const std::string what = text.toStdString() + " at " + std::to_string(size) + " pt" + weight;
+                const std::string centred = Shape(EdgeLitLine(4, size, TLineSide::Middle)(text, bold));
+                EXPECT_EQ(Shape(EdgeLitLine(4, size, TLineSide::Left)(text, bold)), centred) << what << " at the left";
+                EXPECT_EQ(Shape(EdgeLitLine(4, size, TLineSide::Right)(text, bold)), centred) << what << " at the right";
+            }
+        for (const QString& text : texts) {
+            const std::string centred = Shape(OledRow(TTextPosition::tpCenter)(text, bold));
+            EXPECT_EQ(Shape(OledRow(TTextPosition::tpCenterLeft)(text, bold)), centred) << "OLED, left" << weight;
+            EXPECT_EQ(Shape(OledRow(TTextPosition::tpCenterRight)(text, bold)), centred) << "OLED, right" << weight;
+        }
+    }
 }
 
 TEST(PictureTextSettings, BothEditorsDrawTheSameBytesUnderOtherFontSettingsAndInEveryRun)
