@@ -11,4 +11,9 @@ namespace Quorix {
 // The tooltip that shows the text as written, line ends included.
 QString PlainToolTip(const QString& text);
 
+// The caption of a button, tab, group box, menu entry or label with a buddy that shows the text as
+// written: Qt reads a single "&" there as a shortcut mark, which it hides and underlines the next
+// character of.
+QString PlainCaption(const QString& text);
+
 } // namespace Quorix

@@ -4,6 +4,7 @@
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/WindowPictures.h"
@@ -203,7 +204,7 @@ void TActionDialog::SetSubject(TChannel* value)
         if (!value || value->IsType(TActionType::atSubject))
             ReloadActions();
     }
-    FSubjectText->setText(FSubject ? ChannelText(*FSubject) : DialogText("Click to select a subject"));
+    FSubjectText->setText(FSubject ? PlainCaption(ChannelText(*FSubject)) : DialogText("Click to select a subject"));
     FDaliBand->setVisible(FSubject && dynamic_cast<const TDali*>(&FSubject->Parent()));
     UpdateEnabling();
 }
@@ -214,7 +215,7 @@ void TActionDialog::SetInitiator(TChannel* value)
         FInitiator = nullptr;
     else if (value->IsType(TActionType::atInitiator))
         FInitiator = value;
-    FInitiatorText->setText(FInitiator ? ChannelText(*FInitiator) : DialogText("Click to select an initiator"));
+    FInitiatorText->setText(FInitiator ? PlainCaption(ChannelText(*FInitiator)) : DialogText("Click to select an initiator"));
     UpdateEnabling();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ShortcutMarks.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -49,20 +51,11 @@ private:
 
 namespace ClippedDetail {
 
-// The text as drawn: an accelerator's "&" is not, "&&" is one "&".
-inline QString Shown(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text;
-}
-
 // The width of the widest line of the text in the widget's font.
 inline int TextWidth(const QWidget& widget, const QString& text)
 {
     int widest = 0;
-    const QString shown = Shown(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString shown = DrawnCaption(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QString line : shown.split(QLatin1Char('\n'))) {
         // Spaces that end a line take no room.
         while (line.endsWith(QLatin1Char(' ')))
@@ -75,7 +68,7 @@ inline int TextWidth(const QWidget& widget, const QString& text)
 inline QString Describe(const QWidget& widget, const QString& text, int needs, int has)
 {
     return QStringLiteral("%1 (%2) \"%3\": needs %4 px, shows %5")
-        .arg(widget.objectName(), QString::fromLatin1(widget.metaObject()->className()), Shown(text))
+        .arg(widget.objectName(), QString::fromLatin1(widget.metaObject()->className()), DrawnCaption(text))
         .arg(needs)
         .arg(has);
 }
@@ -243,7 +236,7 @@ inline void CheckOwn(const QWidget& widget, QStringList& clipped)
             QStringList captions;
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
-                    captions << Shown(tabs->tabText(i));
+                    captions << DrawnCaption(tabs->tabText(i));
             clipped << Describe(widget, captions.join(QStringLiteral(" | ")), tabs->sizeHint().width(),
                                 tabs->width());
         }

@@ -2,6 +2,7 @@
 
 #include "support/MarkupLabels.h"
 #include "support/Mnemonics.h"
+#include "support/ShortcutMarks.h"
 #include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ inline void ExpectDistinctAccelerators(QWidget& widget)
         ADD_FAILURE() << "window " << name.toStdString() << " gives two texts one accelerator: " << clash.toStdString();
 }
 
-// Also checks the window's accelerators (ChecksAccelerators), and that no label reads its text as
-// markup but the program's own rich labels.
+// Also checks the window's accelerators (ChecksAccelerators), that no label reads its text as
+// markup but the program's own rich labels, and that no caption takes a name's "&" for a shortcut mark.
 inline bool SaveScreenshot(QWidget& widget, const QString& name)
 {
     if (ChecksAccelerators())
@@ -52,6 +53,9 @@ inline bool SaveScreenshot(QWidget& widget, const QString& name)
     const QStringList markup = MarkupLabels(widget);
     EXPECT_TRUE(markup.isEmpty()) << "labels that read their text as markup in " << name.toStdString() << ":\n"
                                   << markup.join(u'\n').toStdString();
+    const QStringList marks = NamesReadAsShortcutMarks(widget);
+    EXPECT_TRUE(marks.isEmpty()) << "captions that take a name's \"&\" for a shortcut mark in " << name.toStdString()
+                                 << ":\n" << marks.join(u'\n').toStdString();
     return SaveScreenshot(widget.grab().toImage(), name);
 }
 

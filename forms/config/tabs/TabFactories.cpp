@@ -7,6 +7,8 @@
 #include "forms/config/pages/DimmerPage.h"
 #include "forms/config/pages/ProgramStepsPage.h"
 
+#include "app/QxApp/PlainTexts.h"
+
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Translate.h"
@@ -82,18 +84,19 @@ TConfigFormAnalogSensor* AddAnalogSensorTab(QTabWidget& pages, TAnalogInChannel&
 {
     auto panel = std::make_unique<TConfigFormAnalogSensor>(nullptr, channel, debug);
     TConfigFormAnalogSensor* result = panel.get();
-    AddSheet(pages, std::move(panel), channel.GetCaption());
+    AddSheet(pages, std::move(panel), PlainCaption(channel.GetCaption()));
     return result;
 }
 
 QWidget* AddAnalogAlarmTab(QTabWidget& pages, TKMQ46& module, TAnalogAlarmOutput& output)
 {
-    return AddSheet(pages, std::make_unique<TAnalogAlarmConditionForm>(nullptr, output, module), output.GetCaption());
+    return AddSheet(pages, std::make_unique<TAnalogAlarmConditionForm>(nullptr, output, module), PlainCaption(output.GetCaption()));
 }
 
 QWidget* AddMeteoAlarmTab(QTabWidget& pages, TKMMETEO& module, TMeteoAlarmOutput& output)
 {
-    return AddSheet(pages, std::make_unique<TMeteoAlarmConditionForm>(nullptr, output, module), output.GetCaption());
+    return AddSheet(pages, std::make_unique<TMeteoAlarmConditionForm>(nullptr, output, module),
+                    PlainCaption(output.GetCaption()));
 }
 
 } // namespace Quorix

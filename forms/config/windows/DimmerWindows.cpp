@@ -7,6 +7,7 @@
 #include "forms/config/pages/MultiStepDimmerPage.h"
 
 #include "app/QxApp/Choices.h"
+#include "app/QxApp/PlainTexts.h"
 
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/Dimmers.h"
@@ -521,7 +522,7 @@ QWidget* TConfigFormQ58_20::CreateConfigPage()
             .AtOnce()
             .Control();
     connect(static_cast<QLineEdit*>(name), &QLineEdit::textEdited, this,
-            [this] { FChannels->setTabText(FChannels->currentIndex(), Selected().GetCaption()); });
+            [this] { FChannels->setTabText(FChannels->currentIndex(), PlainCaption(Selected().GetCaption())); });
     rows.Level({.Names = {.Slider = "tbMinimumVoltage", .List = "cbMinimumVoltage"},
                 .Label = Tr(ZeroTenVoltContext, "Minimum dim voltage"),
                 .Scale = ListScale(FillControlVoltages, HighestControlVoltage),
@@ -571,7 +572,7 @@ TDimChannel& TConfigFormQ58_20::Selected() const
 void TConfigFormQ58_20::Load()
 {
     for (int i = 0; i < FChannels->count(); ++i)
-        FChannels->setTabText(i, FDimmer.DimChannels().GetChannelBySubIdx(i)->GetCaption());
+        FChannels->setTabText(i, PlainCaption(FDimmer.DimChannels().GetChannelBySubIdx(i)->GetCaption()));
     FPresets->SetExponentialCurve(true);
     ShowChannel();
 }

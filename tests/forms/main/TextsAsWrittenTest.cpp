@@ -2,6 +2,7 @@
 // they reach a message, a label, a tooltip or a chart shows them as they are stored.
 #include "MainFormFixture.h"
 
+#include "forms/actions/ActionDialog.h"
 #include "forms/config/pages/AnalogSensorPage.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/operate/OperateWindow.h"
@@ -13,10 +14,13 @@
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/Dimmers.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/Module.h"
 
 #include "support/MarkupLabels.h"
 #include "support/Screenshots.h"
+#include "support/ShortcutMarks.h"
 #include "support/WindowLook.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +30,7 @@
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -61,6 +66,15 @@ const QString UnknownType = QStringLiteral("<img src=missing>");
 const QString DateModified = QStringLiteral("<b>x</b>");
 // A unit holds six characters.
 const QString Unit = QStringLiteral("<b>x");
+// Names that Qt would take for a shortcut mark in a caption.
+const QString Ampersand = NamesWithAmpersand().at(0);
+const QString SpacedAmpersand = NamesWithAmpersand().at(1);
+
+// The captions of the window that Qt reads for a shortcut mark, as drawn.
+QString DrawnCaptions(const QWidget& window)
+{
+    return DrawnCaption(ShortcutCaptions(window).join(u'\n'));
+}
 
 class TextsAsWritten : public TMainFormFixture
 {
@@ -74,8 +88,9 @@ protected:
         });
     }
 
-    // A relay module, an analog module and a module of a type no version knows, each holding a
-    // marker in every text it keeps; the project file marks its date of change.
+    // A relay module, an analog module, a weather station, a 0-10 V dimmer and a module of a type no
+    // version knows, each holding a marker in every text it keeps; the project file marks its date
+    // of change.
     QString WriteMarkedProject()
     {
         TProject project;
@@ -84,10 +99,20 @@ protected:
         relays->SetCaption(ModuleName);
         relays->SetRemark(Remark);
         relays->Channels().Item(1)->SetCaption(ChannelName);
+        relays->Channels().Item(2)->SetCaption(Ampersand);
+        relays->Channels().Item(3)->SetCaption(SpacedAmpersand);
         relays->Serialize();
-        TModule* analog = AddModule(project, TModuleType::KMQ46, 0x2120, 0x40);
-        dynamic_cast<TKMQ46&>(*analog).AnalogInputs().GetChannelBySubIdx(0)->SetUnitCharacter(Unit);
-        analog->Serialize();
+        auto& analog = dynamic_cast<TKMQ46&>(*AddModule(project, TModuleType::KMQ46, 0x2120, 0x40));
+        analog.AnalogInputs().GetChannelBySubIdx(0)->SetUnitCharacter(Unit);
+        analog.AnalogInputs().GetChannelBySubIdx(1)->SetCaption(Ampersand);
+        analog.AlarmOutputs().GetChannelBySubIdx(0)->SetCaption(SpacedAmpersand);
+        analog.Serialize();
+        auto& meteo = dynamic_cast<TKMMETEO&>(*AddModule(project, TModuleType::kmMETEO, 0x1626, 0x41));
+        meteo.AlarmOutputs().GetChannelBySubIdx(0)->SetCaption(Ampersand);
+        meteo.Serialize();
+        auto& dimmer = dynamic_cast<TKMQ36_20&>(*AddModule(project, TModuleType::KMQ36_20, 0x2614, 0x42));
+        dimmer.DimChannels().GetChannelBySubIdx(1)->SetCaption(SpacedAmpersand);
+        dimmer.Serialize();
         AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
         QString xml = QString::fromUtf8(project.ExportStream());
         xml.replace(QStringLiteral("type=\"KMQ07\""), QStringLiteral("type=\"%1\"").arg(UnknownType.toHtmlEscaped()));
@@ -122,6 +147,35 @@ TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
         main.OpenOperateWindow(relays, {});
         return *main.OperateWindowOf(relays);
     };
+    // The module's configuration window as the main window opens it, its captions as drawn.
+    const auto configure = [](TMainForm& main, uint8_t address, const QString& name) {
+        QString captions;
+        SetDialogAnswerer([&](QDialog& window) {
+            SaveScreenshot(window, name);
+            captions = DrawnCaptions(window);
+            window.reject();
+        });
+        main.SelectModuleNode(main.Project().Modules().GetByAddress(address));
+        EXPECT_TRUE(Trigger(main, TCommandId::actConfigureModule));
+        SetDialogAnswerer({});
+        return captions;
+    };
+    // The Action dialog of a new link between two of the relays' channels, its captions as drawn.
+    const auto linkRelays = [&relays](TMainForm& main) {
+        QString captions;
+        SetDialogAnswerer([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<TActionDialog&>(shown);
+            dialog.SetSubject(relays.Channels().Item(2));
+            dialog.SetInitiator(relays.Channels().Item(3));
+            SaveScreenshot(dialog, QStringLiteral("MarkedActionDialog"));
+            captions = DrawnCaptions(dialog);
+            dialog.reject();
+        });
+        main.SelectChannelNode(relays.Channels().Item(2));
+        EXPECT_TRUE(Trigger(main, TCommandId::actAddAction));
+        SetDialogAnswerer({});
+        return captions;
+    };
 
     const std::vector<TRoad> roads{
         {"the unknown-type notice when the project opens", UnknownType,
@@ -150,6 +204,16 @@ TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
              const QString tile = QStringLiteral("tile%1").arg(relays.Channels().Item(1)->ChannelIdx());
              return Shown(*window.findChild<QWidget*>(tile)->findChild<QLabel*>(QStringLiteral("lblName")));
          }},
+        {"the Action dialog's Subject", Ampersand, linkRelays},
+        {"the Action dialog's Initiator", SpacedAmpersand, linkRelays},
+        {"the analog module's Sensors tab", Ampersand,
+         [&](TMainForm& main) { return configure(main, 0x40, QStringLiteral("MarkedAnalogModule")); }},
+        {"the analog module's Alarms tab", SpacedAmpersand,
+         [&](TMainForm& main) { return configure(main, 0x40, QStringLiteral("MarkedAnalogModule")); }},
+        {"the weather station's Alarms tab", Ampersand,
+         [&](TMainForm& main) { return configure(main, 0x41, QStringLiteral("MarkedWeatherStation")); }},
+        {"the 0-10 V dimmer's channel tab", SpacedAmpersand,
+         [&](TMainForm& main) { return configure(main, 0x42, QStringLiteral("MarkedZeroTenVoltDimmer")); }},
         {"Project Information's date of change", DateModified,
          [&](TMainForm& main) {
              TProjectInfoDialog dialog(&main, main.Project());
