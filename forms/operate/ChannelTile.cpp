@@ -10,6 +10,7 @@
 #include "Quorix/Core/Module/Module.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,22 @@
 #include <QVBoxLayout>
 
 namespace Quorix {
+
+namespace {
+
+// The channel's full caption as a line of the given width shows it: the caption gives way to the
+// channel number, which stays whole.
+QString TileCaption(const TChannel& channel, const QFontMetrics& metrics, int width)
+{
+    const QString full = channel.GetFullCaption();
+    const QString caption = channel.GetCaption();
+    if (metrics.horizontalAdvance(full) <= width || !full.startsWith(caption))
+        return full;
+    const QString number = full.mid(caption.size());
+    return metrics.elidedText(caption, Qt::ElideRight, width - metrics.horizontalAdvance(number)) + number;
+}
+
+} // namespace
 
 TControlDialogChannel::TControlDialogChannel(QWidget* parent, TChannel& channel, const TModResource* resources)
     : QFrame(parent), FChannel(&channel), FUse(new QCheckBox(this)), FIcon(new QLabel(this)),
@@ -28,6 +45,9 @@ TControlDialogChannel::TControlDialogChannel(QWidget* parent, TChannel& channel,
     setCursor(Qt::PointingHandCursor);
     FUse->setObjectName(QStringLiteral("chkUse"));
     FName->setObjectName(QStringLiteral("lblName"));
+    // The name takes the room the tile gives it, and is cut to fit (ShowCaption).
+    FName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FName->installEventFilter(this);
     FStatus->setObjectName(QStringLiteral("lblStatus"));
     if (resources) {
         const bool hub = channel.GetChannelType() == TChannelType::chHub;
@@ -80,6 +100,19 @@ void TControlDialogChannel::SetAdditionalStatus(const QString& text)
 {
     FAdditionalStatus = text;
     UpdateTileStatus();
+}
+
+bool TControlDialogChannel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FName && event->type() == QEvent::Resize)
+        ShowCaption();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TControlDialogChannel::ShowCaption()
+{
+    if (FChannel)
+        FName->setText(TileCaption(*FChannel, FName->fontMetrics(), FName->contentsRect().width()));
 }
 
 QString TControlDialogChannel::StatusText() const

@@ -39,9 +39,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateTileStatus();
+    void ShowCaption();
 
     TChannel* FChannel;
     TChannelLinkHolder FLink;

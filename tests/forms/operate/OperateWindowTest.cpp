@@ -377,6 +377,24 @@ TEST_F(OperateWindowTest, ShowOnlySelectedChannelsHidesTheOthersUntilTheLastIsUn
     EXPECT_TRUE(window->Tile(second)->isVisible());
 }
 
+// A name that fills its tile gives way to the channel number, which stays whole; a short name
+// stands whole.
+TEST_F(OperateWindowTest, ALongNameGivesWayToTheChannelNumberOnItsTile)
+{
+    TChannel& channel = ChannelAt(MaskRelayAddress, 1);
+    for (const QString& name : {QString(channel.CaptionSize(), u'W'), QStringLiteral("Hall")}) {
+        SCOPED_TRACE(name.toStdString());
+        channel.SetCaption(name);
+        auto window = Open(MaskRelayAddress, {});
+        const QLabel& line = *window->Tile(channel)->findChild<QLabel*>(QStringLiteral("lblName"));
+        EXPECT_TRUE(line.text().startsWith(name.left(2))) << line.text().toStdString();
+        EXPECT_TRUE(line.text().endsWith(QStringLiteral(" (CH1)"))) << line.text().toStdString();
+        EXPECT_EQ(line.text() == channel.GetFullCaption(), name.size() < 8) << line.text().toStdString();
+        const QStringList clipped = ClippedTexts(*window);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+    }
+}
+
 // Ticking a channel brings the frames and "Show only selected channels" below the tiles: the window
 // grows for both, in each language and at the font sizes of common desktops, and shows every text
 // whole, the collapsed frames' borders too.
