@@ -71,7 +71,7 @@ TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
     : QDialog(owner), FController(controller), FMode(new QButtonGroup(this)),
       FSchedule(ScheduleCombo(ScheduleDays(OlderContext))), FTimeMode(new QComboBox),
       FTime(NamedTimeBox(QStringLiteral("txtTime"))),
-      FRelativeTime(new QSpinBox), FRelativeUnit(new QLabel(Tr(OlderContext, "min.")))
+      FRelativeTime(new QSpinBox), FRelativePart(new QWidget)
 {
     setObjectName(QStringLiteral("TProgramStepDialog"));
     setWindowTitle(Tr(OlderContext, "Program Steps Settings"));
@@ -101,11 +101,14 @@ TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
     form->addRow(Tr(OlderContext, "Mode to switch to:"), modes);
     form->addRow(Tr(OlderContext, "On which day(s)?"), FSchedule);
     form->addRow(Tr(OlderContext, "At what time?"), FTimeMode);
+    auto* relative = new QHBoxLayout(FRelativePart);
+    relative->setContentsMargins(0, 0, 0, 0);
+    relative->addWidget(new QLabel(Tr(OlderContext, "+-")));
+    relative->addWidget(FRelativeTime);
+    relative->addWidget(new QLabel(Tr(OlderContext, "min.")));
     auto* at = new QHBoxLayout;
     at->addWidget(FTime);
-    at->addWidget(new QLabel(Tr(OlderContext, "+-")));
-    at->addWidget(FRelativeTime);
-    at->addWidget(FRelativeUnit);
+    at->addWidget(FRelativePart);
     at->addStretch();
     form->addRow(Tr(OlderContext, "At:"), at);
     auto* page = new QWidget;
@@ -127,7 +130,18 @@ TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
 
 void TProgramStepDialog::TimeModeChosen()
 {
-    switch (TProgramStepTimeMode(FTimeMode->currentData().toInt())) {
+    // The combo also reports the item already chosen: that keeps the time the user set.
+    const auto mode = TProgramStepTimeMode(FTimeMode->currentData().toInt());
+    if (mode == FShownMode)
+        return;
+    FShownMode = mode;
+    ShowTimeOf(mode);
+    ShowRelativeTime();
+}
+
+void TProgramStepDialog::ShowTimeOf(TProgramStepTimeMode mode)
+{
+    switch (mode) {
     case TProgramStepTimeMode::tmWakeUpTime:
         FTime->setTime(FController.WakeupTime());
         break;
@@ -138,22 +152,22 @@ void TProgramStepDialog::TimeModeChosen()
         FTime->setTime(QTime::currentTime());
         break;
     }
-    ShowRelativeTime();
 }
 
 void TProgramStepDialog::ShowRelativeTime()
 {
-    const bool relative = FTimeMode->currentData().toInt() != int(TProgramStepTimeMode::tmAbsolute);
-    FRelativeTime->setVisible(relative);
-    FRelativeUnit->setVisible(relative);
+    FRelativePart->setVisible(FTimeMode->currentData().toInt() != int(TProgramStepTimeMode::tmAbsolute));
 }
 
 void TProgramStepDialog::Accept(const TProgramStep& step)
 {
     FMode->button(int(step.TargetMode()))->setChecked(true);
     SelectChoice(*FTimeMode, int(step.TimeMode()));
-    if (step.TimeMode() == TProgramStepTimeMode::tmAbsolute)
+    FShownMode = TProgramStepTimeMode(FTimeMode->currentData().toInt());
+    if (FShownMode == TProgramStepTimeMode::tmAbsolute)
         FTime->setTime(step.Time());
+    else
+        ShowTimeOf(FShownMode);
     SelectChoice(*FSchedule, int(step.Recurrence()) & 0x7F);
     FRelativeTime->setValue(step.RelativeTime());
     ShowRelativeTime();

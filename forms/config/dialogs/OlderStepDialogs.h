@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Quorix/Enums.h"
+
 #include <QDialog>
 
 class QButtonGroup;
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QSpinBox;
 
@@ -30,6 +31,7 @@ public:
 
 private:
     void TimeModeChosen();
+    void ShowTimeOf(TProgramStepTimeMode mode);
     void ShowRelativeTime();
 
     const TKMQ14& FController;
@@ -38,7 +40,8 @@ private:
     QComboBox* FTimeMode;
     TTimeBox* FTime;
     QSpinBox* FRelativeTime;
-    QLabel* FRelativeUnit;
+    QWidget* FRelativePart; // "+-", the minutes and their unit
+    TProgramStepTimeMode FShownMode = TProgramStepTimeMode::tmAbsolute; // the mode the time was last set for
 };
 
 // "Timer Step": one timer step of the push-button module with display, changed in place on OK.
