@@ -2,9 +2,12 @@
 
 #include "forms/common/LinkHolder.h"
 
+#include "app/QxApp/NoticeLine.h"
+
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,9 +18,12 @@ class QSpinBox;
 
 namespace Quorix {
 
+struct TAnalogXYPoint;
 class TAnalogInChannel;
 
-// "Configuration point": one data point of an analog input, a measured value and its readout.
+// "Configuration point": one data point of an analog input, a measured value and its readout. OK
+// refuses, on the line under the measurement, a measurement whose raw count another data point of
+// the input has: a measurement has one readout.
 class TAnalogSensorConfigurationPointDialog : public QDialog
 {
 public:
@@ -25,14 +31,17 @@ public:
 
     // The measured value as a raw count (rounded, halves to even).
     int32_t MeasureRaw() const;
-    void SetMeasureRaw(int32_t raw);
     double Readout() const;
-    void SetReadout(double value);
+    // Shows the data point that the dialog edits; its own raw count is not refused.
+    void SetEditedPoint(const TAnalogXYPoint& point);
+    void accept() override;
 
 private:
     TAnalogInChannel& FChannel;
     QDoubleSpinBox* FMeasure;
     QDoubleSpinBox* FReadout;
+    TNoticeLine FMeasureLine;
+    std::optional<int32_t> FEditedRaw;
 };
 
 // "Sensor calibration": the offset that makes the input read the value the installer measured,

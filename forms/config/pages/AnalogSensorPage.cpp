@@ -598,13 +598,6 @@ void TConfigFormAnalogSensor::ChangePrecision(int index)
     LoadPage();
 }
 
-bool TConfigFormAnalogSensor::AskReplacePoint(int32_t raw) const
-{
-    return AskWarningYesNo(Format(Tr(SensorContext, "A configuration point with this measurement (%s) already exists, "
-                                                    "do you wish to replace it?"),
-                                  {MeasureText(FChannel, raw)})) == TModalResult::mrYes;
-}
-
 void TConfigFormAnalogSensor::AddPoint()
 {
     if (FChannel.AnalogData().ConfigurationPoints().Count() >= TAnalogSensorConfigurationPoints::MaxPoints) {
@@ -615,14 +608,7 @@ void TConfigFormAnalogSensor::AddPoint()
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     std::vector<TAnalogXYPoint> points = FChannel.AnalogData().XYPoints();
-    const int32_t raw = dialog.MeasureRaw();
-    const auto same = std::find_if(points.begin(), points.end(), [raw](const TAnalogXYPoint& p) { return p.Measure == raw; });
-    if (same != points.end()) {
-        if (!AskReplacePoint(raw))
-            return;
-        points.erase(same);
-    }
-    points.push_back({raw, dialog.Readout()});
+    points.push_back({dialog.MeasureRaw(), dialog.Readout()});
     SetPoints(points, FChannel.AnalogData().DecimalPoints());
     LoadPage();
 }
@@ -633,24 +619,12 @@ void TConfigFormAnalogSensor::EditPoint()
     if (selected.empty())
         return;
     std::vector<TAnalogXYPoint> points = FChannel.AnalogData().XYPoints();
-    std::size_t edited = std::size_t(selected.front());
+    TAnalogXYPoint& edited = points[std::size_t(selected.front())];
     TAnalogSensorConfigurationPointDialog dialog(this, FChannel);
-    dialog.SetMeasureRaw(points[edited].Measure);
-    dialog.SetReadout(points[edited].Readout);
+    dialog.SetEditedPoint(edited);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
-    const int32_t raw = dialog.MeasureRaw();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i == edited || points[i].Measure != raw)
-            continue;
-        if (!AskReplacePoint(raw))
-            return;
-        points.erase(points.begin() + std::ptrdiff_t(i));
-        if (i < edited)
-            --edited;
-        break;
-    }
-    points[edited] = {raw, dialog.Readout()};
+    edited = {dialog.MeasureRaw(), dialog.Readout()};
     SetPoints(points, FChannel.AnalogData().DecimalPoints());
     LoadPage();
 }

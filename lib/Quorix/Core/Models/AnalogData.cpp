@@ -68,10 +68,12 @@ void TAnalogData::AddXYPoint(int32_t raw, double readout)
 {
     if (raw < 0 || raw >= HighestCurveRaw)
         throw Exception(Format(Tr("Quorix.Core", "The raw value %d lies outside 0 to %d"), {raw, HighestCurveRaw - 1}));
-    if (std::any_of(FXYPoints.begin(), FXYPoints.end(), [raw](const TAnalogXYPoint& p) { return p.Measure == raw; }))
+    const auto place = std::lower_bound(FXYPoints.begin(), FXYPoints.end(), raw,
+                                        [](const TAnalogXYPoint& p, int32_t r) { return p.Measure < r; });
+    if (place != FXYPoints.end() && place->Measure == raw)
         throw Exception(Format(Tr("Quorix.Core", "The curve has a point at raw value %d already"), {raw}));
     std::vector<TAnalogXYPoint> points = FXYPoints;
-    points.push_back({raw, readout});
+    points.insert(points.begin() + (place - FXYPoints.begin()), {raw, readout});
     // Worked out before anything changes: a point the module cannot hold leaves the curve as it was.
     TAnalogSensorConfigurationPoints segments = points.size() > 1 ? SegmentsOf(points) : TAnalogSensorConfigurationPoints();
     FXYPoints = std::move(points);

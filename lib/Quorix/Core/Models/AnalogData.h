@@ -50,6 +50,7 @@ public:
     // Above it a raw value has no segment to end in: the curve's flat top ends there.
     static constexpr int32_t HighestCurveRaw = 0xFFFFFF;
 
+    // The calibration points in ascending order of raw value, the order the segments are built in.
     const std::vector<TAnalogXYPoint>& XYPoints() const { return FXYPoints; }
     const TAnalogSensorConfigurationPoints& ConfigurationPoints() const { return FConfigurationPoints; }
     TAnalogSensorConfigurationPoints& ConfigurationPoints() { return FConfigurationPoints; }
@@ -62,13 +63,14 @@ public:
 
     // Empties the calibration points and the segments.
     void Clear();
-    // Appends a calibration point and, from the second point on, rebuilds the segments. Raises
+    // Puts a calibration point in its place by raw value and, from the second point on, rebuilds
+    // the segments: the curve is the same whatever order the points are added in. Raises
     // Exception, and changes nothing, for a raw value outside 0 to 0xFFFFFE or one the curve has
     // already, for a curve that would need more segments than fit, and for a segment whose slope
     // or start the module cannot hold.
     void AddXYPoint(int32_t raw, double readout);
-    // The segments of the calibration points in list order: a flat top from the last point to
-    // 0xFFFFFF, the segments between the points and a flat bottom from raw 0 to the first point.
+    // The segments of the calibration points: a flat top from the last point to 0xFFFFFF, the
+    // segments between the points and a flat bottom from raw 0 to the first point.
     void CalculateConfigurationPointsFromXY();
     // One calibration point per segment end (and the raw-0 point of a single segment), after the
     // segments were read from the module.

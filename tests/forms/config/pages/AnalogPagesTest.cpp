@@ -270,8 +270,7 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
     EXPECT_EQ(Child<QComboBox>(*page, "cbSensorType").currentIndex(), 1);
     EXPECT_TRUE(WaitUntil([&] { return CountSent(Bus.Simulated, current) == 4; }, 5000)) << "once per file";
 
-    // Written back over the file only after the question, it reads the same; a point rounds to the raw
-    // count of another: No keeps both as they were.
+    // Written back over the file only after the question, it reads the same.
     const auto saved = [&] {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -285,17 +284,77 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
         EXPECT_EQ(saved() == before, answer == QMessageBox::No);
     }
     EXPECT_TRUE(saved().endsWith("[Data]\r\n0=0\r\n1000=5\r\n2000=7\r\n"));
-    SetDialogAnswerer([](QDialog& dialog) {
-        Child<QDoubleSpinBox>(dialog, "txtMeasure").setValue(1002);
-        Child<QDoubleSpinBox>(dialog, "txtReadout").setValue(9);
+}
+
+// Points added in any order take their place by measurement, so the curve written is that of the
+// points in order; a measurement another point has is refused on the line under it, and the dialog
+// stays open with what was typed.
+TEST_F(AnalogPagesTest, DataPointsTakeTheirPlaceByMeasurement)
+{
+    QTabWidget pages;
+    TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(1));
+    AnswerMessages(QMessageBox::Ok);
+    const auto typePoint = [](QDialog& dialog, double measure, double readout) {
+        Child<QDoubleSpinBox>(dialog, "txtMeasure").setValue(measure);
+        Child<QDoubleSpinBox>(dialog, "txtReadout").setValue(readout);
+        Child<QPushButton>(dialog, "btnOk").click();
+    };
+    const std::pair<double, double> added[] = {{0, 0}, {9999.75, 1000}, {1234.30, 123}};
+    for (const auto& point : added) {
+        SetDialogAnswerer([&](QDialog& dialog) { typePoint(dialog, point.first, point.second); });
+        Child<QPushButton>(*page, "btnAdd").click();
+    }
+    QAbstractItemModel& list = *Child<QTreeView>(*page, "VTP").model();
+    const auto rows = [&] {
+        QStringList texts;
+        for (int row = 0; row < list.rowCount(); ++row)
+            texts << list.index(row, 0).data().toString() + QLatin1Char('=') + list.index(row, 1).data().toString();
+        return texts.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=123Unit 9999.75 mV=1000Unit"));
+
+    // 1234.30 mV is the raw count of 1234.25 mV: refused, then taken once the measurement changes.
+    QString refusal;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        typePoint(dialog, 1234.30, 50);
+        EXPECT_TRUE(dialog.isVisible());
+        refusal = Child<QLabel>(dialog, "lblEditNotice").text();
+        EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("AnalogConfigurationPointRefused")));
+        Child<QDoubleSpinBox>(dialog, "txtMeasure").setValue(5000);
+        EXPECT_FALSE(Child<QLabel>(dialog, "lblEditNotice").isVisible());
         Child<QPushButton>(dialog, "btnOk").click();
     });
-    AnswerMessages(QMessageBox::No);
     Child<QPushButton>(*page, "btnAdd").click();
-    EXPECT_EQ(Messages.last(), QStringLiteral("A configuration point with this measurement (1000 µA) already exists, "
-                                              "do you wish to replace it?"));
-    EXPECT_EQ(Input(2).AnalogData().XYPoints()[1].Readout, 5);
-    EXPECT_EQ(Input(2).AnalogData().XYPoints().size(), 3u);
+    EXPECT_EQ(refusal, QStringLiteral("There is a data point at 1234.25 mV already: a measurement has one readout. Edit "
+                                      "that point to change its readout."));
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=123Unit 5000.00 mV=50Unit 9999.75 mV=1000Unit"));
+
+    // Edit keeps the point's own measurement, refuses another's, and a point moved past others
+    // takes its new place.
+    const auto edit = [&](int row, const std::function<void(QDialog&)>& answer) {
+        Child<QTreeView>(*page, "VTP").setCurrentIndex(list.index(row, 0));
+        SetDialogAnswerer(answer);
+        Child<QPushButton>(*page, "btnEdit").click();
+    };
+    edit(1, [&](QDialog& dialog) { typePoint(dialog, 1234.25, 120); });
+    edit(1, [&](QDialog& dialog) {
+        typePoint(dialog, 0, 120);
+        EXPECT_TRUE(dialog.isVisible());
+        Child<QPushButton>(dialog, "btnCancel").click();
+    });
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=120Unit 5000.00 mV=50Unit 9999.75 mV=1000Unit"));
+    edit(2, [&](QDialog& dialog) { typePoint(dialog, 500, 10); });
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 500.00 mV=10Unit 1234.25 mV=120Unit 9999.75 mV=1000Unit"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+    // A second model reads from the module the readouts of the points in order.
+    Module->Serialize();
+    ASSERT_TRUE(RunTransfer(*Module, true));
+    const std::unique_ptr<TModule> copy = ReadBackFrom(*Analog, TModuleType::KMQ46, 0x2120);
+    const TAnalogData& back = dynamic_cast<TKMQ46&>(*copy).AnalogInputs().GetChannelBySubIdx(1)->AnalogData();
+    const std::pair<int32_t, double> readouts[] = {{2000, 10}, {3000, 47}, {4937, 120}, {39999, 1000}, {40000, 1000}};
+    for (const auto& [raw, readout] : readouts)
+        EXPECT_EQ(back.RawToReadout(raw, 0), readout) << raw;
 }
 
 // An empty file, or one cut before its "[Data]" line, holds no sensor: loading it through the

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -344,6 +347,36 @@ TEST_F(AnalogModule, TheCurveInItsRecord)
     EXPECT_EQ(back.XYPoints()[1].Readout, 100.0);
     EXPECT_EQ(back.RawToReadout(20000, 0), 50.0);
     EXPECT_EQ(back.CalibrationOffset(), -2);
+}
+
+// Calibration points take their place by raw value: the same points added in any order write the
+// same curve, and a second model reads it back with each point's readout.
+TEST_F(AnalogModule, PointsAddedInAnyOrderWriteOneCurve)
+{
+    Analog.FactoryDefaults();
+    TAnalogData& data = Input(0).AnalogData();
+    // 0 mV reads 0, 1234.25 mV 123 and 9999.75 mV 1000.
+    std::vector<TAnalogXYPoint> points{{0, 0.0}, {4937, 123.0}, {39999, 1000.0}};
+    std::optional<TBytes> first;
+    uint8_t address = 0x21;
+    do {
+        data.Clear();
+        for (const TAnalogXYPoint& p : points)
+            data.AddXYPoint(p.Measure, p.Readout);
+        const TAnalogData& back = ReadBack(Analog, address++)->AnalogInputs().GetChannelBySubIdx(0)->AnalogData();
+        const QString order = QStringLiteral("%1 %2 %3").arg(points[0].Measure).arg(points[1].Measure).arg(points[2].Measure);
+        EXPECT_EQ(back.RawToReadout(4937, 0), 123.0) << order.toStdString();
+        EXPECT_EQ(back.RawToReadout(20000, 0), 500.0) << order.toStdString();
+        EXPECT_EQ(back.RawToReadout(39999, 0), 1000.0) << order.toStdString();
+        EXPECT_EQ(back.RawToReadout(50000, 0), 1000.0) << order.toStdString();
+        EXPECT_EQ(data.XYPoints().front().Measure, 0) << order.toStdString();
+        EXPECT_EQ(data.XYPoints().back().Measure, 39999) << order.toStdString();
+        const TBytes curve = Image(Analog, InputRecord(0) + 106, 200);
+        if (!first)
+            first = curve;
+        EXPECT_EQ(curve, *first) << order.toStdString();
+    } while (std::next_permutation(points.begin(), points.end(),
+                                   [](const TAnalogXYPoint& a, const TAnalogXYPoint& b) { return a.Measure < b.Measure; }));
 }
 
 TEST_F(AnalogModule, TheWholeModelComesBack)
