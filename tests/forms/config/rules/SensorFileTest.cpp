@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Quorix;
 
 namespace {
@@ -93,6 +95,25 @@ TEST(SensorFile, ADataLineTakesTheStepOfTheSensorTypeInForceThere)
     EXPECT_EQ(PointsOf(Read(infoFirst).Data), (std::vector<std::pair<int32_t, double>>{{2, 1}, {4, 2}}));
     // A half step rounds to even: 0.375 mV is raw 1.5, read as 2.
     EXPECT_EQ(PointsOf(Read(QStringLiteral("0,375=1")).Data).front().first, 2);
+}
+
+// A file whose points are not in order of measurement (an earlier build kept them as entered)
+// opens with its points in order, and gives the curve of the same file in order.
+TEST(SensorFile, PointsOutOfOrderAreReadInOrder)
+{
+    const TSensorFileRead shuffled = Read(QStringLiteral("[Data]\r\n9999,75=1000\r\n0=0\r\n1234,25=123\r\n"));
+    const TSensorFileRead ordered = Read(QStringLiteral("[Data]\r\n0=0\r\n1234,25=123\r\n9999,75=1000\r\n"));
+    EXPECT_EQ(PointsOf(shuffled.Data), (std::vector<std::pair<int32_t, double>>{{0, 0}, {4937, 123}, {39999, 1000}}));
+    const auto segments = [](const TAnalogData& data) {
+        std::vector<std::tuple<int32_t, int32_t, int16_t, uint8_t>> all;
+        for (int k = 0; k < data.ConfigurationPoints().Count(); ++k) {
+            const TAnalogSensorConfigurationPoint& p = data.ConfigurationPoints().Item(k);
+            all.emplace_back(p.Limit, p.Start, p.Factor, p.Divisor);
+        }
+        return all;
+    };
+    EXPECT_EQ(segments(shuffled.Data), segments(ordered.Data));
+    EXPECT_EQ(shuffled.Data.RawToReadout(20000, 0), 500);
 }
 
 // An empty file, or one cut before its "[Data]" line, would clear the input's points; a whole one
