@@ -74,9 +74,11 @@ public:
             FSawData = FSawData || !FInfo;
             return;
         }
-        QStringList parts = text.split(QLatin1Char('='));
-        for (QString& part : parts)
-            part = part.trimmed();
+        // The key or measurement, and everything after the first "=": a name or unit may hold one.
+        const qsizetype is = text.indexOf(QLatin1Char('='));
+        QStringList parts{text.left(is).trimmed()};
+        if (is >= 0)
+            parts << text.mid(is + 1).trimmed();
         if (FInfo)
             ReadKey(parts, line);
         else

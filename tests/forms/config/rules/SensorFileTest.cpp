@@ -42,6 +42,13 @@ TEST(SensorFile, IsWrittenWithByteOrderMarkCrLfAndDecimalCommas)
     EXPECT_EQ(read.Data.DecimalPoints(), 1);
     EXPECT_EQ(PointsOf(read.Data), (std::vector<std::pair<int32_t, double>>{{0, 0}, {5002, 12.3}, {40000, 100}}));
     EXPECT_EQ(read.Data.ConfigurationPoints().Count(), 3);
+
+    // A value is everything after the key's "=".
+    contents.Caption = QStringLiteral("A=B");
+    contents.UnitCharacter = QStringLiteral("m=s");
+    const TSensorFileRead withSigns = ReadSensorFile(WriteSensorFile(contents), TSensorType::stPeriod, TAnalogData());
+    EXPECT_EQ(withSigns.SensorName, QStringLiteral("A=B"));
+    EXPECT_EQ(withSigns.UnitCharacter, QStringLiteral("m=s"));
 }
 
 TEST(SensorFile, ReadsTheKeysAsTheyAreMeant)
@@ -75,6 +82,8 @@ TEST(SensorFile, ReadsTheKeysAsTheyAreMeant)
     EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=°C€\n[Data]")).UnitNotice,
               QStringLiteral("The unit \"°C€\" of the file is stored as \"°C?\": a module stores at most 6 characters "
                              "of a unit, and \"?\" for each character it cannot store."));
+    EXPECT_TRUE(Read(QStringLiteral("[Info]\nUnitCharacter=<img src=/dev/zero>\n[Data]"))
+                    .UnitNotice.startsWith(QStringLiteral("The unit \"<img src=/dev/zero>\" of the file is stored as \"<img s\"")));
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=-1\n[Data]")).Data.DecimalPoints(), 0);
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=2\n[Data]")).Data.DecimalPoints(), 2);
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=258\n[Data]")).Data.DecimalPoints(), 2);
@@ -153,6 +162,7 @@ TEST(SensorFile, RefusesABadFileAsAWholeNamingTheLine)
         {QStringLiteral("[Data]\n1=1\n2"), "Line 3 "},
         {QStringLiteral("[Data]\n1=1\nx=2"), "Line 3 "},
         {QStringLiteral("[Data]\n1=nan"), "Line 2 "},
+        {QStringLiteral("[Data]\n1=1\n2=2=3"), "Line 3 "},
         {QStringLiteral("[Data]\n1=1\n1,1=2"), "Line 3 "}, // the same raw value
         {QStringLiteral("[Data]\n-5=1"), "Line 2 "},
         {QStringLiteral("[Data]\n1e300=1"), "Line 2 "},
