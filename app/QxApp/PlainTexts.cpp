@@ -15,4 +15,10 @@ QString PlainCaption(const QString& text)
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString PlainWindowTitle(const QString& text)
+{
+    // Qt shows each "[*][*]" as one "[*]".
+    return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 } // namespace Quorix

@@ -16,4 +16,8 @@ QString PlainToolTip(const QString& text);
 // character of.
 QString PlainCaption(const QString& text);
 
+// The window title that shows the text as written: Qt takes "[*]" in a title for the place of the
+// modified mark and drops it.
+QString PlainWindowTitle(const QString& text);
+
 } // namespace Quorix

@@ -388,7 +388,7 @@ void TMainForm::ShowCaption()
     if (!FHasChanges)
         FHasChanges = FProject->HasChanges();
     s.HasChanges = *FHasChanges;
-    setWindowTitle(MainCaption(s));
+    setWindowTitle(PlainWindowTitle(MainCaption(s)));
 }
 
 void TMainForm::UpdateAddressRegions()

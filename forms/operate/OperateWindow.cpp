@@ -10,6 +10,7 @@
 #include "forms/common/ScreenRoom.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
@@ -53,7 +54,7 @@ TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TMod
       FModule(&module)
 {
     setObjectName(QStringLiteral("TNewControlDialog"));
-    setWindowTitle(Tr("QxOperate", "Operate") + QLatin1Char(' ') + ModuleLine(module));
+    setWindowTitle(PlainWindowTitle(Tr("QxOperate", "Operate") + QLatin1Char(' ') + ModuleLine(module)));
     setMinimumSize(MinimumWidth, MinimumHeight);
     setModal(false);
     BuildLayout();

@@ -8,6 +8,7 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Installation/Installation.h"
@@ -34,7 +35,7 @@ namespace Quorix {
 TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDialog(parent), FModule(module)
 {
     setObjectName(QStringLiteral("MemoryDebugDialog"));
-    setWindowTitle(Format(Tr("QxPacketLog", "Memory Viewer - %s"), {module.FullCaption()}));
+    setWindowTitle(PlainWindowTitle(Format(Tr("QxPacketLog", "Memory Viewer - %s"), {module.FullCaption()})));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -11,6 +11,7 @@
 #include "forms/common/TimeBox.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/PlainTexts.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
@@ -85,7 +86,7 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
 {
     setObjectName(QStringLiteral("TConfigForm"));
     FBinder->Changed = [this] { ScheduleUpdate(); };
-    setWindowTitle(Format(Tr("ConfigFrm", "%s - Configuration Settings"), {module.FullCaption()}));
+    setWindowTitle(PlainWindowTitle(Format(Tr("ConfigFrm", "%s - Configuration Settings"), {module.FullCaption()})));
     FOK->setObjectName(QStringLiteral("btnOK"));
     FShowAdvanced->setObjectName(QStringLiteral("chkShowAdvanced"));
     auto* layout = new QVBoxLayout(this);
