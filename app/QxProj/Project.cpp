@@ -136,9 +136,8 @@ bool TProject::Open()
             ShowInformation(UnknownModulesText(FUnknownModules));
     } catch (const EXmlFormatError&) {
         Reset();
-        ShowInformation(Tr("QxProj", "There was a problem reading the QZP file. It appears to be improperly formatted.")
-                        + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(FFileName));
-        return false;
+        // The caller's one box about the failure names the file.
+        throw Exception(Tr("QxProj", "There was a problem reading the QZP file. It appears to be improperly formatted."));
     } catch (...) {
         Reset();
         throw;

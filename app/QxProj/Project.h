@@ -73,9 +73,9 @@ public:
     // Always true; an active project becomes inactive, is reset, closes its packet-log file and
     // tells the observers.
     bool Close();
-    // Reads FileName. False without a message when the file does not exist, false after the
-    // information box for a file that is not XML; any other error in the file raises, and the
-    // project is left reset and inactive either way. A file with modules this version cannot show
+    // Reads FileName. False without a message when the file does not exist; a file that is not a
+    // project's XML, and any other error in the file, raises, and the project is left reset and
+    // inactive either way. A file with modules this version cannot show
     // opens after an information box that says so.
     bool Open();
     // Creates the folder of FileName when needed, resets and saves the empty project. The name

@@ -89,7 +89,8 @@ QString ProjectFromCommandLine(std::span<const QString> arguments)
     if (arguments.size() != 2)
         return {};
     const QFileInfo file(arguments[1]);
-    if (!file.isFile() || !file.fileName().endsWith(QLatin1String(".qzp"), Qt::CaseSensitive))
+    // A folder named like a project is opened too, so that the user hears why it does not open.
+    if (!file.exists() || !file.fileName().endsWith(QLatin1String(".qzp"), Qt::CaseSensitive))
         return {};
     return file.absoluteFilePath();
 }

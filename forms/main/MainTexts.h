@@ -60,7 +60,7 @@ QString Address255WarningText();
 QString AddressConflictWarningText();
 
 // The project a command line names: exactly one argument (after the program) that names an
-// existing file whose extension is ".qzp", written so; otherwise empty.
+// existing file, or folder, whose extension is ".qzp", written so; otherwise empty.
 QString ProjectFromCommandLine(std::span<const QString> arguments);
 
 } // namespace Quorix

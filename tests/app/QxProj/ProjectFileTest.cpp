@@ -20,7 +20,6 @@
 #include "support/ModelEndToEnd.h"
 #include "support/TestModel.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <functional>
@@ -432,8 +431,9 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     {
         const char* Name;
         QString Xml;
-        const char* Message; // empty: the information box of a file that is not XML
+        const char* Message;
     };
+    const char* const notXml = "There was a problem reading the QZP file. It appears to be improperly formatted.";
     const auto replaced = [&](const QString& from, const QString& to) { return QString(valid).replace(from, to); };
     // Every module's attribute with the text.
     const auto withAttribute = [&](const QString& name, const QString& text) {
@@ -446,12 +446,15 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     const auto insertedBeforeFirst = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.indexOf(at), what); };
     const auto insertedBeforeLast = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.lastIndexOf(at), what); };
     const std::vector<TCase> cases{
-        {"truncated", valid.left(valid.size() / 2), ""},
-        {"not xml", QStringLiteral("QZP"), ""},
+        {"truncated", valid.left(valid.size() / 2), notXml},
+        {"empty", QString(), notXml},
+        {"not xml", QStringLiteral("QZP"), notXml},
         // Another program's XML file: a save would have overwritten it.
-        {"root element of another file", replaced(QStringLiteral("Project>"), QStringLiteral("Palette>")), ""},
+        {"root element of another file", replaced(QStringLiteral("Project>"), QStringLiteral("Palette>")), notXml},
         {"address not a number", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"ZZ")),
          "A module of type KMQ16 has a damaged address list \"ZZ\": \"ZZ\" is not a hexadecimal address."},
+        {"address beyond the bus", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"300")),
+         "A module of type KMQ16 has a damaged address list \"300\": \"300\" is not a hexadecimal address."},
         {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")),
@@ -497,20 +500,14 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         TProject read;
         read.SetFileName(Path(QStringLiteral("Bad.qzp")));
         Messages.clear();
-        if (*c.Message == 0) {
-            EXPECT_FALSE(read.Open());
-            // The box names the file.
-            EXPECT_EQ(Messages, QStringList{QStringLiteral("There was a problem reading the QZP file. It appears to be "
-                                                           "improperly formatted.\r\n\r\n")
-                                            + QDir::toNativeSeparators(Path(QStringLiteral("Bad.qzp")))});
-        } else {
-            try {
-                read.Open();
-                ADD_FAILURE() << "no error";
-            } catch (const Exception& e) {
-                EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.Message))) << e.Message().toStdString();
-            }
+        try {
+            read.Open();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.Message))) << e.Message().toStdString();
         }
+        // The one box is the caller's.
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
         EXPECT_FALSE(read.Active());
         EXPECT_EQ(read.Modules().Count(), 0);
         EXPECT_EQ(read.Layers().Count(), 0);

@@ -852,15 +852,38 @@ TEST_F(MainFormTest, ARefusedConnectionWithAStoredKeySaysItCouldNotConnect)
     EXPECT_FALSE(form->Project().Online());
 }
 
-TEST_F(MainFormTest, ADamagedProjectFileIsNamedInBothBoxes)
+// A file cut short, an empty file or a folder named like a project, from the recent list or from
+// the command line: one box says that the project did not open, names it and gives the reason.
+TEST_F(MainFormTest, AProjectThatCannotBeReadGetsOneBoxNamingItAndTheReason)
 {
-    auto form = MakeForm();
-    WriteFile("Damaged.qzp", "<?xml version=\"1.0\"?><Project><Modules><Module");
-    EXPECT_FALSE(form->OpenProject(Path("Damaged.qzp")));
-    ASSERT_EQ(Messages.size(), 2) << Messages.join('|').toStdString();
-    for (const QString& message : Messages)
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Path("Damaged.qzp")))) << message.toStdString();
-    EXPECT_TRUE(Messages.last().startsWith("Failed to open project"));
+    const QString improper = "There was a problem reading the QZP file. It appears to be improperly formatted.";
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Make;
+        QString Reason;
+    } cases[] = {
+        {"Cut.qzp", [&] { WriteFile("Cut.qzp", "<?xml version=\"1.0\"?><Project><Modules><Module"); }, improper},
+        {"Empty.qzp", [&] { WriteFile("Empty.qzp", ""); }, improper},
+        {"Folder.qzp", [&] { ASSERT_TRUE(QDir().mkpath(Path("Folder.qzp"))); }, "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        const QString path = Path(c.Name);
+        const QString failed = "Failed to open project\r\n\r\n" + QDir::toNativeSeparators(path) + "\r\n";
+        for (const bool fromCommandLine : {false, true}) {
+            Messages.clear();
+            auto form = fromCommandLine ? MakeForm({"QuorixLink", path}) : MakeForm();
+            if (!fromCommandLine) {
+                EXPECT_FALSE(form->OpenProject(path));
+            }
+            ASSERT_EQ(Messages.size(), 1) << Messages.join('|').toStdString();
+            EXPECT_TRUE(Messages.first().startsWith(failed)) << Messages.first().toStdString();
+            EXPECT_TRUE(Messages.first().contains(c.Reason)) << Messages.first().toStdString();
+            EXPECT_FALSE(form->Project().Active());
+        }
+    }
 }
 
 // Files that opened as projects without a word: a memory text the writer never wrote (its next
@@ -884,9 +907,7 @@ TEST_F(MainFormTest, AProjectFileWithADamagedImageOrAnotherRootIsRefusedAndKept)
          {failed + "\r\nA module of type KMQ16 at address 10 has a damaged memory image. The memory text holds \"f\" at "
                    "position 1, which is not one of the digits 0-9 and A-F."}},
         {"AnotherRoot", QString(valid).replace("Project>", "Palette>"),
-         {"There was a problem reading the QZP file. It appears to be improperly formatted.\r\n\r\n"
-              + QDir::toNativeSeparators(Path("Damaged.qzp")),
-          failed}},
+         {failed + "\r\nThere was a problem reading the QZP file. It appears to be improperly formatted."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +74,10 @@ TEST(MainCommandLine, OnlyOneExistingProjectFileWithTheExactExtension)
     }
     const std::vector<QString> one{"QuorixLink", project};
     EXPECT_EQ(ProjectFromCommandLine(one), project);
+    // Opening a folder named like a project tells the user why it does not open.
+    const QString named = folder.filePath("Folder.qzp");
+    ASSERT_TRUE(QDir().mkpath(named));
+    EXPECT_EQ(ProjectFromCommandLine(std::vector<QString>{"QuorixLink", named}), named);
     const std::vector<QString> cases[] = {
         {"QuorixLink"},
         {"QuorixLink", upper},

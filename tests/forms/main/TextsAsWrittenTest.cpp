@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QChartView>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 
@@ -247,6 +249,34 @@ TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
              TNoticeLine line(*edit);
              line.Show(QStringLiteral("\"<h1>24</h1>\""));
              return Shown(*window.findChild<QLabel*>(QStringLiteral("lblEditNotice")));
+         }},
+        // A project file whose module stands at no bus address is refused, naming the value.
+        {"the box of a file with an address beyond the bus", QStringLiteral("\"300\""),
+         [&](TMainForm&) {
+             QFile marked(form->Project().FileName());
+             EXPECT_TRUE(marked.open(QIODevice::ReadOnly));
+             WriteFile(QStringLiteral("Beyond.qzp"), marked.readAll().replace("address=\"10", "address=\"300"));
+             Boxes.clear();
+             auto beyond = MakeForm({"QuorixLink", Path(QStringLiteral("Beyond.qzp"))});
+             EXPECT_FALSE(beyond->Project().Active());
+             return Boxes.join(u'\n');
+         }},
+        {"the notice of a sensor file's unit", QStringLiteral("<img src=/dev/zero>"),
+         [&](TMainForm&) {
+             WriteFile(QStringLiteral("Marked.qzs"), "[Info]\r\nUnitCharacter=<img src=/dev/zero>\r\n[Data]\r\n");
+             FileAnswer = Path(QStringLiteral("Marked.qzs"));
+             TConfigFormAnalogSensor page(nullptr, input);
+             Boxes.clear();
+             page.findChild<QPushButton*>(QStringLiteral("btnLoadDatafile"))->click();
+             return Boxes.join(u'\n');
+         }},
+        {"the main window's title", QStringLiteral("T[*]x.qzp"),
+         [&](TMainForm&) {
+             const QString named = Path(QStringLiteral("T[*]x.qzp"));
+             EXPECT_TRUE(QFile::copy(form->Project().FileName(), named));
+             auto titled = MakeForm({"QuorixLink", named});
+             titled->winId();
+             return titled->windowHandle()->title();
          }},
     };
     for (const TRoad& road : roads) {

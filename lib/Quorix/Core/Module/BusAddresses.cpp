@@ -194,7 +194,8 @@ void TBusAddresses::Deserialize(const QString& s)
     values.reserve(std::size_t(items.size()));
     for (const QString& item : items) {
         int value = 0;
-        if (!TryStrToInt(u'$' + item.left(2), value))
+        // A longer item is refused, not cut to its first two digits: that would move the module.
+        if (!TryStrToInt(u'$' + item, value) || value < 0 || value > EmptyAddress)
             throw Exception(Format(Tr("Quorix.Core", "\"%s\" is not a hexadecimal address."), {QuotedPiece(item)}));
         values.push_back(uint8_t(value));
     }

@@ -81,7 +81,8 @@ public:
     // The stored form: every slot as two upper-case hexadecimal digits, joined by ",".
     QString Serialize() const;
     // Reads the stored form (without change events; captions and roles stay); an empty text
-    // gives one empty slot. A malformed item raises Exception and leaves the list as it was.
+    // gives one empty slot. An item that is no hexadecimal number from 0 to FF raises Exception
+    // and leaves the list as it was.
     void Deserialize(const QString& s);
     // The display form in the global address notation; sub-address slots are left out when the
     // main address is empty, and empty ones when limited is set.

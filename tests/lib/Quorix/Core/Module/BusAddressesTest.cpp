@@ -66,7 +66,7 @@ TEST_F(BusAddresses, StoredFormParsing)
         {"0a,F", "0A,0F"},
         {" 21 , 22\t23 ", "21,22,23"},
         {"\"21\",\"2\"", "21,02"},
-        {"21FE,33", "21,33"}, // only the first two characters count
+        {"021,0FF", "21,FF"},
     };
     for (const Case& c : cases) {
         TBusAddresses list;
@@ -78,7 +78,8 @@ TEST_F(BusAddresses, StoredFormParsing)
 TEST_F(BusAddresses, MalformedStoredFormIsRefusedAndChangesNothing)
 {
     // A trailing comma or two commas in a row give an empty item, which is no number either.
-    for (const char* bad : {"21,G1", "21,,22", "21,", "21,-1", "\"\"", "\"2 2\""}) {
+    // An item beyond FF is no bus address: its first two digits would be another module's.
+    for (const char* bad : {"21,G1", "21,,22", "21,", "21,-1", "\"\"", "\"2 2\"", "300", "21FE,33", "FFFFFFFF"}) {
         TBusAddresses list;
         list.Deserialize("30,31");
         try {
