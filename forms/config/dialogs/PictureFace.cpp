@@ -54,10 +54,16 @@ FT_MemoryRec_ PictureFaceMemory{nullptr, &PictureFaceAlloc, &PictureFaceFree, &P
 constexpr FT_Int32 PictureGlyphLoad = FT_LOAD_TARGET_MONO | FT_LOAD_NO_AUTOHINT | FT_LOAD_NO_BITMAP;
 constexpr FT_UInt PictureInterpreter = TT_INTERPRETER_VERSION_35;
 
-// One glyph as drawn: its lit pixels, their place from the pen on the baseline, its hinted
-// advance, and its side bearings in font units.
+// The outlines as the font draws them, unhinted, at a size where a pixel is a few font units: what
+// the font keeps apart is told from them.
+constexpr FT_Int32 DesignGlyphLoad = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+constexpr int DesignPixelSize = 256;
+
+// One glyph as drawn: its index in the face, its lit pixels, their place from the pen on the
+// baseline, its advance, and its side bearings in font units.
 struct TFaceGlyph
 {
+    FT_UInt Index = 0;
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -111,15 +117,43 @@ int KeepOnPage(int start, int length, int limit)
     return length <= limit ? std::clamp(start, 0, limit - length) : start;
 }
 
+// The glyph loaded with the flags given and rendered one bit deep; without pixels when FreeType
+// cannot draw it.
+TFaceGlyph RenderGlyph(FT_Face face, FT_UInt index, FT_Int32 load)
+{
+    TFaceGlyph glyph;
+    glyph.Index = index;
+    if (FT_Load_Glyph(face, index, load) != 0)
+        return glyph;
+    const FT_GlyphSlot slot = face->glyph;
+    glyph.Advance = int((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.Left = slot->bitmap_left;
+    glyph.Top = slot->bitmap_top;
+    glyph.Width = int(bitmap.width);
+    glyph.Rows = int(bitmap.rows);
+    glyph.Lit.resize(std::size_t(glyph.Width) * std::size_t(glyph.Rows));
+    for (int row = 0; row < glyph.Rows; ++row) {
+        const unsigned char* line = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+        for (int column = 0; column < glyph.Width; ++column)
+            glyph.Lit[std::size_t(row * glyph.Width + column)] = (line[column / 8] >> (7 - column % 8)) & 1;
+    }
+    return glyph;
+}
+
 } // namespace
 
 struct TPictureFace::TData
 {
     FT_Library Library = nullptr;
     FT_Face Face = nullptr;
+    FT_Face DesignFace = nullptr;
     int Ascent = 0;
     int Descent = 0;
     mutable std::map<FT_UInt, TFaceGlyph> Glyphs;
+    mutable std::map<FT_UInt, TFaceGlyph> DesignGlyphs;
 
     ~TData()
     {
@@ -134,29 +168,34 @@ struct TPictureFace::TData
         TFaceGlyph& glyph = found->second;
         if (!added)
             return glyph;
+        glyph = RenderGlyph(Face, index, PictureGlyphLoad);
         if (FT_Load_Glyph(Face, index, FT_LOAD_NO_SCALE) == 0) {
             const FT_Glyph_Metrics& design = Face->glyph->metrics;
             glyph.DesignLeft = design.horiBearingX;
             glyph.DesignRight = design.horiAdvance - design.horiBearingX - design.width;
         }
-        if (FT_Load_Glyph(Face, index, PictureGlyphLoad) != 0)
-            return glyph;
-        const FT_GlyphSlot slot = Face->glyph;
-        glyph.Advance = int((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
-            return glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        glyph.Left = slot->bitmap_left;
-        glyph.Top = slot->bitmap_top;
-        glyph.Width = int(bitmap.width);
-        glyph.Rows = int(bitmap.rows);
-        glyph.Lit.resize(std::size_t(glyph.Width) * std::size_t(glyph.Rows));
-        for (int row = 0; row < glyph.Rows; ++row) {
-            const unsigned char* line = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
-            for (int column = 0; column < glyph.Width; ++column)
-                glyph.Lit[std::size_t(row * glyph.Width + column)] = (line[column / 8] >> (7 - column % 8)) & 1;
-        }
         return glyph;
+    }
+
+    // Whether the font keeps the two neighbours apart: their boxes leave a gap, or their outlines
+    // do not touch though the boxes overlap (the circumflex of "î" stands out over a "t" beside it,
+    // above the "t").
+    bool FontKeepsApart(const TFaceGlyph& first, const TFaceGlyph& second) const
+    {
+        if (first.DesignRight + second.DesignLeft > 0)
+            return true;
+        if (!DesignFace)
+            return false;
+        const TFaceGlyph& outline = DesignGlyph(first.Index);
+        return !GlyphsTouch(outline, 0, DesignGlyph(second.Index), outline.Advance);
+    }
+
+    const TFaceGlyph& DesignGlyph(FT_UInt index) const
+    {
+        const auto [found, added] = DesignGlyphs.try_emplace(index);
+        if (added)
+            found->second = RenderGlyph(DesignFace, index, DesignGlyphLoad);
+        return found->second;
     }
 
     // The glyphs of the text and their pens from x = 0; the end is the last pen plus its advance.
@@ -173,7 +212,7 @@ struct TPictureFace::TData
                 const TPlacedGlyph& before = placed.back();
                 // Hinting can widen two neighbours onto each other ("12" in bold at small sizes);
                 // where the font keeps them apart, so does the picture.
-                if (before.Glyph->DesignRight + glyph.DesignLeft > 0)
+                if (GlyphsTouch(*before.Glyph, before.X, glyph, x) && FontKeepsApart(*before.Glyph, glyph))
                     while (x < end + glyph.Width + before.Glyph->Width && GlyphsTouch(*before.Glyph, before.X, glyph, x))
                         ++x;
             }
@@ -194,17 +233,19 @@ TPictureFace::TPictureFace(bool bold, int pixelSize) : FData(std::make_unique<TD
     }
     FT_Add_Default_Modules(data.Library);
     FT_UInt interpreter = PictureInterpreter;
-    if (FT_Property_Set(data.Library, "truetype", "interpreter-version", &interpreter) != 0
-        || FT_New_Memory_Face(data.Library, reinterpret_cast<const FT_Byte*>(file.constData()), FT_Long(file.size()), 0,
-                              &data.Face)
-               != 0) {
-        data.Face = nullptr;
+    if (FT_Property_Set(data.Library, "truetype", "interpreter-version", &interpreter) != 0)
         return;
-    }
-    if (FT_Set_Pixel_Sizes(data.Face, 0, FT_UInt(std::max(pixelSize, 1))) != 0) {
-        data.Face = nullptr;
+    const auto open = [&](FT_Face& face, int pixels) {
+        if (FT_New_Memory_Face(data.Library, reinterpret_cast<const FT_Byte*>(file.constData()), FT_Long(file.size()), 0,
+                               &face)
+                != 0
+            || FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(pixels, 1))) != 0)
+            face = nullptr;
+        return face != nullptr;
+    };
+    if (!open(data.Face, pixelSize))
         return;
-    }
+    open(data.DesignFace, DesignPixelSize);
     // Whole pixels: the TrueType driver rounds the scaled ascender and descender.
     const FT_Size_Metrics& metrics = data.Face->size->metrics;
     data.Ascent = int((metrics.ascender + 32) >> 6);

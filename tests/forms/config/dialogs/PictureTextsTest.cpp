@@ -3,9 +3,13 @@
 // run.
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
+#include "forms/config/dialogs/PictureFace.h"
+
+#include "support/PictureLetters.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -18,6 +22,7 @@
 #include <vector>
 
 using namespace Quorix;
+using namespace QuorixTest;
 
 namespace {
 
@@ -152,6 +157,47 @@ TEST(PictureTextEdges, MarksThatWouldLeaveAPagesSideAreMovedInAndDrawnWhole)
             EXPECT_EQ(Shape(OledRow(TTextPosition::tpCenterRight)(text, bold)), centred) << "OLED, right" << weight;
         }
     }
+}
+
+TEST(PictureTextSpacing, LettersTheFontKeepsApartStandApartAtSmallSizes)
+{
+    // Digits that hinting draws wide in bold, and i with an accent that stands out over the letter
+    // or digit beside it.
+    QStringList pairs = {"12", "13", "22", "23", "an"};
+    QString neighbours;
+    for (char c = '0'; c <= '9'; ++c)
+        neighbours += QChar(c);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        neighbours += QString(QChar(c)) + QChar(c - 'A' + 'a');
+    for (const QChar marked : QStringLiteral("îïìí"))
+        for (const QChar neighbour : neighbours)
+            pairs << QString(marked) + neighbour << QString(neighbour) + marked;
+
+    // In bold the font itself sets these within a tenth of a pixel at 16 px: the accent meets
+    // the bar or the arm of the letter beside it.
+    const QStringList joinedInBold = {"Fî", "Tî", "Tï", "Vï", "Wì", "Wî", "Wï", "Yï", "fì", "fî",
+                                      "fï", "íW", "îT", "îV", "îW", "ïT", "ïV", "ïW", "ïY"};
+
+    for (const bool bold : {false, true})
+        for (int pixels = 11; pixels <= 16; ++pixels) {
+            const TPictureFace face(bold, pixels);
+            const auto draw = [&](const QString& text) {
+                QImage canvas = CreatePictureCanvas(48, 24);
+                {
+                    QPainter painter(&canvas);
+                    PreparePicturePainter(painter, canvas);
+                    face.DrawText(painter, QPoint(8, 2), text);
+                }
+                ThresholdToWhite(canvas);
+                return canvas;
+            };
+            for (const QString& pair : pairs) {
+                if (bold && joinedInBold.contains(pair))
+                    continue;
+                EXPECT_TRUE(LettersApart(draw, pair)) << pair.toStdString() << " at " << pixels << " px"
+                                                      << (bold ? ", bold" : ", regular");
+            }
+        }
 }
 
 TEST(PictureTextSettings, BothEditorsDrawTheSameBytesUnderOtherFontSettingsAndInEveryRun)
