@@ -400,9 +400,8 @@ void TOledTouchPanelFrame::EditBitmap()
 {
     TBitmapEditorDialog editor(this);
     editor.SetOledPicture(FPanel->PagePicture(FPage));
-    if (FButtonNamesToEditor)
-        for (int i = 0; i < ButtonsPerPage; ++i)
-            editor.SetTextButton(i + 1, Button(i).GetCaption());
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        editor.SetTextButton(i + 1, Button(i).GetCaption());
     if (editor.ShowModal() != QDialog::Accepted)
         return;
     FPanel->PagePicture(FPage) = editor.OledPicture();

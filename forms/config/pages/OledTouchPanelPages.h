@@ -103,8 +103,6 @@ protected:
     QCheckBox* FActionOnWake;
     QGroupBox* FStartup;
     std::array<QRadioButton*, 4> FStartupPages{};
-    // The picture editor labels the touch buttons with the names being edited.
-    bool FButtonNamesToEditor = false;
 
 private:
     void BrowseBitmap();

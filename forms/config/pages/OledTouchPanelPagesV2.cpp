@@ -42,7 +42,6 @@ TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
       FScreenOff(new QRadioButton(OledV2Text("Turn screen off"))), FScreensaverPage(new QComboBox),
       FScreensaverDelay(new QSpinBox), FScreensaverRows(new QWidget)
 {
-    FButtonNamesToEditor = true;
     FShowMemo->setObjectName(QStringLiteral("chkShowMemo"));
     FMemoHint->setObjectName(QStringLiteral("imgShowMemo"));
     ShowSharedMark(*FMemoHint, TSharedMark::smInformation);

@@ -189,6 +189,42 @@ TEST_F(OledPanelWindowsTest, PageEditsSurviveOtherTabsAndOtherPages)
         EXPECT_EQ(dynamic_cast<IButtonBacklight&>(ButtonOf(panel, i)).GetBacklight(), 0) << i;
 }
 
+// On every page of the older window the picture editor labels the touch buttons with the page's
+// own button names, a name just typed included.
+TEST_F(OledPanelWindowsTest, TheOlderWindowsEditorNamesThePagesOwnButtons)
+{
+    for (const TModuleType type : {TModuleType::KMQ33, TModuleType::KMQ37}) {
+        SCOPED_TRACE(int(type));
+        auto& panel = Add<TOledGlassPanel>(type, 0x1350);
+        auto window = Open<TConfigFormOLED>(panel);
+        QStringList labels;
+        int page = 0;
+        SetDialogAnswerer([&labels, &page](QDialog& editor) {
+            for (int i = 1; i <= TOledTouchPanelFrame::ButtonsPerPage; ++i)
+                labels << Find<QLabel>(editor, QStringLiteral("lblButton%1").arg(i)).text();
+            if (page == 1)
+                SaveScreenshot(editor, QStringLiteral("TBitmapEditorDialog_OlderWindowPage2"));
+        });
+        for (; page < TOledGlassPanel::PageCount; ++page) {
+            SCOPED_TRACE(page + 1);
+            ASSERT_EQ(Find<QLabel>(*window, "lblPageCounter").text(), QStringLiteral("%1/8").arg(page + 1));
+            QStringList names;
+            for (int i = 1; i <= TOledTouchPanelFrame::ButtonsPerPage; ++i)
+                names << QStringLiteral("Push button %1").arg(4 * page + i);
+            if (page == 1) {
+                TypeName(*window, 3, "<b>Hall</b> & up");
+                names[2] = "<b>Hall</b> & up";
+            }
+            labels.clear();
+            Click(*window, "btnEditBitmap");
+            EXPECT_EQ(labels, names);
+            Click(*window, "btnNextPage");
+        }
+        SetDialogAnswerer({});
+        ASSERT_TRUE(Close(*window));
+    }
+}
+
 TEST_F(OledPanelWindowsTest, StoredValuesThatNoListHoldsAreShownAndKept)
 {
     for (const int build : {0x1350, 0x1650}) {
