@@ -20,6 +20,29 @@ constexpr int Gap = 4;
 // the edit's unit, a picture.
 constexpr int Adjacent = 12;
 
+// A form lays out a field at its height for its width or at its size hint, whichever is taller, and a
+// wrapped label's size hint is the height of a narrower text: the line asks for one row there, so
+// that its height follows its width alone.
+class TLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), minimumSizeHint().height()}; }
+};
+
+// Where the edit's line may stand in the window: inside every widget that holds the edit, inside a
+// group's frame.
+QRect Room(const QWidget& edit, QWidget& window)
+{
+    QRect room = window.rect();
+    for (const QWidget* holder = edit.parentWidget(); holder && holder != &window; holder = holder->parentWidget()) {
+        const QRect inside = qobject_cast<const QGroupBox*>(holder) ? holder->contentsRect() : holder->rect();
+        room &= inside.translated(holder->mapTo(&window, QPoint(0, 0)));
+    }
+    return room;
+}
+
 bool ShowsChildren(const QWidget& widget)
 {
     const QObjectList& children = widget.children();
@@ -92,7 +115,7 @@ void TNoticeLine::Show(const QString& text)
     if (!FEdit.isVisible())
         return;
     if (!FLabel) {
-        FLabel = new QLabel(FEdit.window());
+        FLabel = new TLineLabel(FEdit.window());
         FLabel->setObjectName(QStringLiteral("lblEditNotice"));
         // The line quotes what was typed or pasted.
         FLabel->setTextFormat(Qt::PlainText);
@@ -147,11 +170,13 @@ void TNoticeLine::PlaceOver()
 bool TNoticeLine::PlaceInFreeRoom()
 {
     QWidget& window = *FLabel->parentWidget();
-    FLabel->setFixedWidth(std::min(std::max(FEdit.width(), LeastWidth), window.width()));
-    FLabel->adjustSize();
+    const int width = std::min(std::max(FEdit.width(), LeastWidth), window.width());
+    FLabel->setFixedWidth(width);
+    FLabel->resize(width, FLabel->heightForWidth(width));
     const QSize size = FLabel->size();
     const QRect edit(FEdit.mapTo(&window, QPoint(0, 0)), FEdit.size());
-    const int x = std::clamp(edit.left(), 0, std::max(0, window.width() - size.width()));
+    const QRect room = Room(FEdit, window);
+    const int x = std::clamp(edit.left(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
     const std::vector<TPart> inView = PartsInView(window, *FLabel);
     // Under the edit, above it, or on its row right of the edit or of the texts that follow it
     // closely there (its unit, a picture), not beside another control.
@@ -171,7 +196,7 @@ bool TNoticeLine::PlaceInFreeRoom()
     }
     for (const QPoint& at : spots) {
         const QRect spot(at, size);
-        if (window.rect().contains(spot) && std::none_of(inView.begin(), inView.end(), [&](const TPart& part) {
+        if (room.contains(spot) && std::none_of(inView.begin(), inView.end(), [&](const TPart& part) {
                 return part.Rect.intersects(spot);
             })) {
             FLabel->move(at);

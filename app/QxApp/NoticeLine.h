@@ -11,7 +11,8 @@ class QWidget;
 namespace Quorix {
 
 // The line beside an edit that says what the edit left out, changed or refused (EditRules, the time
-// box). It hides no control, text or group title of the window and stands whole by its edit: just
+// box). It is as tall as its words, hides no control, text or group title of the window and stands
+// whole by its edit, inside the widgets that hold the edit and within a group's frame: just
 // under it, above it or right beside it (or beside the edit's unit or picture) where it covers none
 // of them; where the window has no such room, it takes a row of its own just under the edit's row
 // (TRowUnder), and a window short of room for the row grows by what it lacks and gives that back

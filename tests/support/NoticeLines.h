@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -110,6 +111,27 @@ inline bool LaidOut(const QWidget& widget)
     return parent && parent->layout() && Holds(*parent->layout(), widget);
 }
 
+// Whether the rectangle on screen lies inside the field's group, within its frame, and inside the
+// page of a tab widget that holds the field.
+inline bool InsideGroupAndPage(const QWidget& field, const QRect& shown)
+{
+    bool group = false;
+    for (const QWidget* holder = field.parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+        QRect inside;
+        if (qobject_cast<const QGroupBox*>(holder) && !group) {
+            group = true;
+            inside = holder->contentsRect().translated(holder->mapToGlobal(QPoint(0, 0)));
+        } else if (qobject_cast<const QStackedWidget*>(holder->parentWidget())) {
+            inside = OnScreen(*holder);
+        } else {
+            continue;
+        }
+        if (!inside.contains(shown))
+            return false;
+    }
+    return true;
+}
+
 } // namespace NoticeLinesDetail
 
 // The field's line stands whole in the window, just under the field, above it or right beside it;
@@ -128,9 +150,10 @@ inline const QLabel* ExpectLineByItsField(const QWidget& field, const TWindowSha
     const QWidget& window = *field.window();
     const QRect shown = OnScreen(*line);
     const QRect edit = OnScreen(field);
-    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line's words are cut";
+    EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << "the line is not as tall as its words";
     for (const QWidget* holder = line->parentWidget(); holder; holder = holder->parentWidget())
         EXPECT_TRUE(OnScreen(*holder).contains(shown)) << "the line is cut by " << Named(*holder);
+    EXPECT_TRUE(InsideGroupAndPage(field, shown)) << "the line stands outside its field's group or page";
     // Within a row's spacing under or above the field, overlapping its columns; or on its row, at
     // most a unit's or a button's width right of it.
     constexpr int Spacing = 12;

@@ -100,6 +100,7 @@ TEST_F(NoticeLines, TheLineStandsWholeByItsFieldAndTheWindowGivesItsRoomBack)
          "edtName", snowman},
         {"DimmerWindow_ChannelName", [&] { return ConfigWindow(TModuleType::KMQ36_20); }, "txtChannelName", snowman},
         {"ThermostatWindow_BacklightTime", [&] { return ConfigWindow(TModuleType::KMQ14); }, "tpDayTime", {}},
+        {"ThermostatWindow_NightBacklightTime", [&] { return ConfigWindow(TModuleType::KMQ14); }, "tpNightTime", {}},
         {"EdgeLitWindow_WakeUpTime", [&] { return ConfigWindow(TModuleType::KMQ50, EdgeLitBuild); }, "txtWakeUpTime1",
          {}},
         {"AnalogWindow_SensorName", [&] { return ConfigWindow(TModuleType::KMQ46); }, "txtSensorName", snowman},
