@@ -61,8 +61,11 @@ QPushButton* CreateActionButton(QAction* action, const char* objectName, const Q
 
 void ShowGridLines(QTreeView& list)
 {
+    // An item drawn by a style sheet leaves out the style's selection: the selected rule draws it.
     list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                      "border-bottom: 1px solid #d0d0d0; }"));
+                                      "border-bottom: 1px solid #d0d0d0; }"
+                                      "QTreeView::item:selected { background: palette(highlight); "
+                                      "color: palette(highlighted-text); }"));
 }
 
 void ShowPicturesAtSize(QTreeView& list, int column, QSize size)

@@ -22,15 +22,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -509,6 +513,52 @@ TEST_F(CounterWindows, CountersPageActsOnTheSelectedRowsOwnCounter)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), size);
     SaveScreenshot(*window, "TConfigFormQ60_20_counters");
+    EXPECT_TRUE(Close(*window));
+}
+
+// The list draws its grid lines and, on the selected row, the selection with the row's texts, in
+// the window's active and inactive state.
+TEST_F(CounterWindows, TheCountersListDrawsTheSelectedRowWithItsTexts)
+{
+    TKMQ60_20& module = Q60();
+    auto window = Open<TConfigFormQ60_20>(module);
+    window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
+    QTreeWidget& tree = Tree(*window);
+    SelectRow(tree, Input(module, 0), false);
+    QTreeWidgetItem& row = *tree.selectedItems().front();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        SCOPED_TRACE(group == QPalette::Active ? "active" : "inactive");
+        if (group == QPalette::Active) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            tree.setFocus();
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        const QImage shown = tree.viewport()->grab().toImage();
+        // The style may shade its selection a little.
+        const QColor selection = tree.palette().color(group, QPalette::Highlight);
+        const auto nearSelection = [&selection](const QColor& colour) {
+            return std::abs(colour.red() - selection.red()) + std::abs(colour.green() - selection.green())
+                       + std::abs(colour.blue() - selection.blue())
+                   <= 12;
+        };
+        for (int column = 0; column < tree.columnCount(); ++column) {
+            SCOPED_TRACE(column);
+            const QRect cell = tree.visualRect(tree.indexFromItem(&row, column)).adjusted(2, 2, -2, -2);
+            int selected = 0;
+            int text = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ++(nearSelection(shown.pixelColor(x, y)) ? selected : text);
+            EXPECT_GT(selected, cell.width() * cell.height() / 2) << "the selection is not drawn";
+            EXPECT_GT(text, 20) << "the row's text is not drawn";
+        }
+    }
+    SaveScreenshot(*window, "TConfigFormQ60_20_counters_selected");
     EXPECT_TRUE(Close(*window));
 }
 
