@@ -24,6 +24,7 @@
 #include "support/Screenshots.h"
 #include "support/TestProgramModel.h"
 #include "support/TimeTyping.h"
+#include "support/WindowLook.h"
 #include "../ProgramsWindow.h"
 
 #include <QAction>
@@ -38,6 +39,9 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -228,6 +232,49 @@ TEST_F(ClockPagesTest, AnEntryBetweenNeighboursTooFarApartTakesNoNewTimeAndTraps
     EXPECT_TRUE(closed) << line.toStdString();
     EXPECT_EQ(calendar.GetCycle(1).Sunrise(), QTime(8, 33));
     EXPECT_EQ(calendar.GetCycle(1).Sunset(), QTime(17, 20));
+}
+
+// A sunrise and a sunset that the modules cannot store: OK shows both lines, the sunrise's above
+// the sunset's, each under the boxes; once the sunrise steps, its line goes and the sunset's stays
+// under the boxes, covering neither.
+TEST_F(ClockPagesTest, TheSunriseAndTheSunsetRefusedTogetherEachKeepTheirLine)
+{
+    TModule* module = Add(TModuleType::KMQ16_20, 0x2542);
+    const TSolarCalendar defaults;
+    Programs(module).SolarCalendar().CopyFrom(defaults);
+    TSunCalendarDialog dialog(nullptr);
+    dialog.SetEntry(Programs(module).SolarCalendar(), 1);
+    dialog.show();
+    TTimeBox& sunrise = TypeOverTheTime(dialog, "txtSunrise", "0100\t");
+    TTimeBox& sunset = TypeOverTheTime(dialog, "txtSunset", "0100\t");
+    QTest::keyClick(&sunset, Qt::Key_Enter);
+    ASSERT_TRUE(dialog.isVisible());
+    const auto lines = [&dialog] {
+        SettleLayouts();
+        std::vector<const QLabel*> shown;
+        for (const QLabel* line : dialog.findChildren<const QLabel*>("lblEditNotice"))
+            if (line->isVisible())
+                shown.push_back(line);
+        std::sort(shown.begin(), shown.end(), [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+        return shown;
+    };
+    const auto below = [&sunrise](const QLabel& line) {
+        return line.mapTo(line.window(), QPoint(0, 0)).y() > sunrise.mapTo(sunrise.window(), QPoint(0, 0)).y()
+                                                                  + sunrise.height();
+    };
+    std::vector<const QLabel*> shown = lines();
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_TRUE(shown[0]->text().startsWith("The sunrise")) << shown[0]->text().toStdString();
+    EXPECT_TRUE(shown[1]->text().startsWith("The sunset")) << shown[1]->text().toStdString();
+    EXPECT_TRUE(below(*shown[0]));
+    SaveScreenshot(dialog, "SunCalendarDialog_TwoLines");
+    QTest::keyClick(&sunrise, Qt::Key_Up);
+    shown = lines();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_TRUE(shown[0]->text().startsWith("The sunset"));
+    EXPECT_TRUE(below(*shown[0]));
+    for (const QWidget* box : {static_cast<QWidget*>(&sunrise), static_cast<QWidget*>(&sunset)})
+        EXPECT_FALSE(shown[0]->geometry().intersects(QRect(box->mapTo(&dialog, QPoint(0, 0)), box->size())));
 }
 
 TEST_F(ClockPagesTest, AlarmEditsGoIntoTheModelAndTheStatusFollowsTheModule)
