@@ -10,6 +10,7 @@
 #include "Quorix/Translate.h"
 
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -45,7 +46,17 @@ QImage DrawEdgeLitPicture(const TEdgeLitOledPicture& picture)
         const TPictureFace face(picture.Bold(), int(Round(size * EdgeLitPixelsPerInch / 72.0)));
         const TEdgeLitTextFace textFace{
             face.Height(), [&](const QString& text) { return face.TextWidth(text); },
-            [&](QPainter& p, QPoint topLeft, const QString& text) { face.DrawText(p, topLeft, text); }};
+            [&](QPainter& p, const std::vector<TEdgeLitText>& texts) {
+                // Texts whose lines start on one row move together, keeping one baseline.
+                for (const TEdgeLitText& text : texts) {
+                    QStringList row;
+                    for (const TEdgeLitText& other : texts)
+                        if (other.TopLeft.y() == text.TopLeft.y())
+                            row << other.Text;
+                    const int move = face.RowMove(row, text.TopLeft.y(), 0, OledPictureSize, OledPictureSize);
+                    face.DrawText(p, text.TopLeft + QPoint(0, move), text.Text);
+                }
+            }};
         for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i)
             DrawEdgeLitLine(painter, picture.Lines(i), textFace);
     }

@@ -8,12 +8,16 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QStringList>
+
+#include <array>
 
 namespace Quorix {
 
 namespace {
 
 constexpr int OledIconOffset = 16;
+constexpr int OledDividerRow = 16;
 
 QPoint OledIconCorner(TImagePosition position)
 {
@@ -49,18 +53,35 @@ QPoint OledTextCorner(TTextPosition position, int w, int h, int d)
     return {};
 }
 
-void DrawOledText(QPainter& painter, const TPictureFace& face, const TOledPicture& picture, TTextPosition textPos,
-                  TImagePosition iconPos)
+// The three texts of a row of the page with their icons, and the rows their marks stand within.
+struct TOledRow
 {
-    int d = 0;
-    if (iconPos != TImagePosition::ipNone && !picture.GetLcdIcon(iconPos).isNull()) {
-        d = OledIconOffset;
-        painter.drawImage(OledIconCorner(iconPos), picture.GetLcdIcon(iconPos));
+    std::array<TTextPosition, 3> Texts;
+    std::array<TImagePosition, 3> Icons;
+    int Top;
+    int Bottom;
+};
+
+// Each text of the row after its icon; the texts move together, keeping one baseline.
+void DrawOledRow(QPainter& painter, const TPictureFace& face, const TOledPicture& picture, const TOledRow& row)
+{
+    QStringList texts;
+    for (const TTextPosition position : row.Texts)
+        texts << picture.GetText(position);
+    const int move = face.RowMove(texts, OledTextCorner(row.Texts[0], 0, face.Height(), 0).y(), row.Top, row.Bottom,
+                                  OledPageHeight);
+    for (std::size_t i = 0; i < row.Texts.size(); ++i) {
+        const TImagePosition iconPos = row.Icons[i];
+        int d = 0;
+        if (iconPos != TImagePosition::ipNone && !picture.GetLcdIcon(iconPos).isNull()) {
+            d = OledIconOffset;
+            painter.drawImage(OledIconCorner(iconPos), picture.GetLcdIcon(iconPos));
+        }
+        const QString& text = texts[qsizetype(i)];
+        if (!text.isEmpty())
+            face.DrawText(painter, OledTextCorner(row.Texts[i], face.TextWidth(text), face.Height(), d) + QPoint(0, move),
+                          text);
     }
-    const QString& text = picture.GetText(textPos);
-    if (text.isEmpty())
-        return;
-    face.DrawText(painter, OledTextCorner(textPos, face.TextWidth(text), face.Height(), d), text);
 }
 
 TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight, bool exact)
@@ -124,21 +145,23 @@ QImage DrawOledPicture(const TOledPicture& picture)
         QPainter painter(&canvas);
         PreparePicturePainter(painter, canvas);
         if (picture.HorizontalDivider())
-            painter.drawLine(0, 16, OledPageWidth, 16);
+            painter.drawLine(0, OledDividerRow, OledPageWidth, OledDividerRow);
         if (picture.VerticalDivider())
             painter.drawLine(64, 0, 64, OledPageHeight);
         const TPictureFace face(picture.Bold(), OledTextPixelSize);
+        // Marks keep a blank row between them and the horizontal divider.
+        const int aboveDivider = picture.HorizontalDivider() ? OledDividerRow - 1 : OledPageHeight;
+        const int belowDivider = picture.HorizontalDivider() ? OledDividerRow + 2 : 0;
         using enum TTextPosition;
         using enum TImagePosition;
-        DrawOledText(painter, face, picture, tpTopLeft, ipTopLeft);
-        DrawOledText(painter, face, picture, tpTopCenter, ipNone);
-        DrawOledText(painter, face, picture, tpTopRight, ipTopRight);
-        DrawOledText(painter, face, picture, tpBottomLeft, ipBottomLeft);
-        DrawOledText(painter, face, picture, tpBottomCenter, ipNone);
-        DrawOledText(painter, face, picture, tpBottomRight, ipBottomRight);
-        DrawOledText(painter, face, picture, tpCenterLeft, ipNone);
-        DrawOledText(painter, face, picture, tpCenter, ipNone);
-        DrawOledText(painter, face, picture, tpCenterRight, ipNone);
+        const TOledRow rows[] = {
+            {{tpTopLeft, tpTopCenter, tpTopRight}, {ipTopLeft, ipNone, ipTopRight}, 0, aboveDivider},
+            {{tpBottomLeft, tpBottomCenter, tpBottomRight}, {ipBottomLeft, ipNone, ipBottomRight}, belowDivider,
+             OledPageHeight},
+            {{tpCenterLeft, tpCenter, tpCenterRight}, {ipNone, ipNone, ipNone}, 0, OledPageHeight},
+        };
+        for (const TOledRow& row : rows)
+            DrawOledRow(painter, face, picture, row);
     }
     ThresholdToWhite(canvas);
     return canvas;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
+#include <QStringList>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -110,11 +112,22 @@ bool GlyphsTouch(const TFaceGlyph& first, int x1, const TFaceGlyph& second, int 
     return false;
 }
 
-// Where a run of `length` pixels that starts at `start` stands on a page `limit` pixels long: moved
-// in by as many pixels as it would leave the page, when it fits.
-int KeepOnPage(int start, int length, int limit)
+// Where a run of `length` pixels that starts at `start` stands: moved in by as many pixels as it
+// would leave pixels low to high - 1, when it fits there.
+int KeepWithin(int start, int length, int low, int high)
 {
-    return length <= limit ? std::clamp(start, 0, limit - length) : start;
+    return length <= high - low ? std::clamp(start, low, high - length) : start;
+}
+
+// The box of the lit pixels of glyphs laid out: columns from the first pen, rows from the baseline
+// (above it negative); empty when none is lit.
+QRect InkBox(const std::vector<TPlacedGlyph>& placed)
+{
+    QRect box;
+    for (const auto& [glyph, x] : placed)
+        if (glyph->Width > 0 && glyph->Rows > 0)
+            box |= QRect(x + glyph->Left, -glyph->Top, glyph->Width, glyph->Rows);
+    return box;
 }
 
 // The glyph loaded with the flags given and rendered one bit deep; without pixels when FreeType
@@ -266,43 +279,45 @@ int TPictureFace::TextWidth(const QString& text) const
     return end;
 }
 
+int TPictureFace::RowMove(const QStringList& texts, int y, int top, int bottom, int pageHeight) const
+{
+    QRect ink;
+    for (const QString& text : texts) {
+        int end = 0;
+        ink |= InkBox(FData->LayOut(text, end));
+    }
+    if (ink.isEmpty())
+        return 0;
+    const int first = y + FData->Ascent + ink.top();
+    const int length = ink.height();
+    const int moved = length <= bottom - top ? KeepWithin(first, length, top, bottom)
+                                             : KeepWithin(first, length, 0, pageHeight);
+    return moved - first;
+}
+
 void TPictureFace::DrawText(QPainter& painter, QPoint topLeft, const QString& text) const
 {
     int end = 0;
     const std::vector<TPlacedGlyph> placed = FData->LayOut(text, end);
-    // The box of the lit pixels: columns from the first pen, rows up and down from the baseline.
-    int left = 0;
-    int right = 0;
-    int up = 0;
-    int down = 0;
-    bool any = false;
-    for (const auto& [glyph, x] : placed) {
-        if (glyph->Width == 0 || glyph->Rows == 0)
-            continue;
-        left = any ? std::min(left, x + glyph->Left) : x + glyph->Left;
-        right = any ? std::max(right, x + glyph->Left + glyph->Width) : x + glyph->Left + glyph->Width;
-        up = any ? std::max(up, glyph->Top) : glyph->Top;
-        down = any ? std::max(down, glyph->Rows - glyph->Top) : glyph->Rows - glyph->Top;
-        any = true;
-    }
-    if (!any)
+    const QRect ink = InkBox(placed);
+    if (ink.isEmpty())
         return;
-    QImage layer(right - left, up + down, QImage::Format_Mono);
+    QImage layer(ink.size(), QImage::Format_Mono);
     layer.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 255, 255)});
     layer.fill(0);
     for (const auto& [glyph, x] : placed)
         for (int row = 0; row < glyph->Rows; ++row) {
-            uchar* line = layer.scanLine(up - glyph->Top + row);
+            uchar* line = layer.scanLine(-ink.top() - glyph->Top + row);
             for (int column = 0; column < glyph->Width; ++column)
                 if (glyph->Lit[std::size_t(row * glyph->Width + column)]) {
-                    const int at = x + glyph->Left + column - left;
+                    const int at = x + glyph->Left + column - ink.left();
                     line[at / 8] |= uchar(0x80 >> (at % 8));
                 }
         }
 
     const QPaintDevice& page = *painter.device();
-    painter.drawImage(QPoint(KeepOnPage(topLeft.x() + left, layer.width(), page.width()),
-                             KeepOnPage(topLeft.y() + FData->Ascent - up, layer.height(), page.height())),
+    painter.drawImage(QPoint(KeepWithin(topLeft.x() + ink.left(), ink.width(), 0, page.width()),
+                             KeepWithin(topLeft.y() + FData->Ascent + ink.top(), ink.height(), 0, page.height())),
                       layer);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,6 +34,12 @@ public:
     // point. A text whose marks (accents, descenders, overhangs) would reach past an edge of the
     // painter's device is moved in by as many rows or columns, when its marks fit the device.
     void DrawText(QPainter& painter, QPoint topLeft, const QString& text) const;
+
+    // The rows by which the texts of one row, the tops of their lines at y, move together, so that
+    // they keep one baseline and their marks stand within rows top to bottom - 1 (the page's rows,
+    // or fewer beside a divider), or else within the page's rows. When their marks together do not
+    // fit the page, 0: DrawText then keeps each on the page alone.
+    int RowMove(const QStringList& texts, int y, int top, int bottom, int pageHeight) const;
 
 private:
     struct TData;

@@ -73,9 +73,12 @@ void DrawEdgeLitLine(QPainter& painter, const TEdgeLitOledLine& line, const TEdg
     for (std::size_t i = 0; i < 3; ++i)
         if (!icons[i]->isNull())
             painter.drawImage(layout.Icons[i], *icons[i]);
+    std::vector<TEdgeLitText> drawn;
     for (std::size_t i = 0; i < 3; ++i)
         if (!texts[i]->isEmpty())
-            face.Draw(painter, layout.Texts[i], *texts[i]);
+            drawn.push_back({layout.Texts[i], *texts[i]});
+    if (!drawn.empty())
+        face.Draw(painter, drawn);
 }
 
 TEdgeLitOledDrawer::TEdgeLitOledDrawer(const TEdgeLitOledPicture& picture)
@@ -105,8 +108,9 @@ TEdgeLitOledDrawer::TEdgeLitOledDrawer(const TEdgeLitOledPicture& picture)
     const TEdgeLitTextFace face{
         metrics.size(Qt::TextSingleLine, QStringLiteral(" ")).height(),
         [&](const QString& text) { return metrics.horizontalAdvance(text); },
-        [&](QPainter& p, QPoint topLeft, const QString& text) {
-            p.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+        [&](QPainter& p, const std::vector<TEdgeLitText>& texts) {
+            for (const TEdgeLitText& text : texts)
+                p.drawText(text.TopLeft + QPoint(0, metrics.ascent()), text.Text);
         }};
     for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i)
         DrawEdgeLitLine(painter, picture.Lines(i), face);

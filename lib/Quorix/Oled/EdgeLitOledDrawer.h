@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -13,13 +14,20 @@ namespace Quorix {
 class TEdgeLitOledLine;
 class TEdgeLitOledPicture;
 
-// The face a page's texts are written in: the height of its line, the width of a text and how a
-// text is drawn with its top-left corner at a point.
+// A text of a line and the top-left corner the line places it at.
+struct TEdgeLitText
+{
+    QPoint TopLeft;
+    QString Text;
+};
+
+// The face a page's texts are written in: the height of its line, the width of a text and how the
+// texts of a line are drawn, each with its top-left corner at its point.
 struct TEdgeLitTextFace
 {
     int Height = 0;
     std::function<int(const QString&)> Width;
-    std::function<void(QPainter&, QPoint, const QString&)> Draw;
+    std::function<void(QPainter&, const std::vector<TEdgeLitText>&)> Draw;
 };
 
 // Draws the icons and then the texts of one line at their places. Every drawer of a page places

@@ -40,15 +40,22 @@ int LitCount(const QImage& picture)
     return count;
 }
 
-// The lit pixels within their bounding box, as '#' and '.' rows: the shape of what is drawn,
-// wherever it stands.
-std::string Shape(const QImage& picture)
+// The bounding box of the lit pixels in columns from to to - 1.
+QRect LitBox(const QImage& picture, int from, int to)
 {
     QRect box;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = from; x < to; ++x)
             if (Lit(picture, x, y))
                 box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The lit pixels within their bounding box, as '#' and '.' rows: the shape of what is drawn in
+// columns from to to - 1, wherever it stands.
+std::string Shape(const QImage& picture, int from = 0, int to = -1)
+{
+    const QRect box = LitBox(picture, from, to < 0 ? picture.width() : to);
     std::string rows;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x)
@@ -157,6 +164,84 @@ TEST(PictureTextEdges, MarksThatWouldLeaveAPagesSideAreMovedInAndDrawnWhole)
             EXPECT_EQ(Shape(OledRow(TTextPosition::tpCenterRight)(text, bold)), centred) << "OLED, right" << weight;
         }
     }
+}
+
+TEST(PictureTextRows, TheTextsOfARowKeepOneBaselineAndTheirMarksAPixelFromTheDivider)
+{
+    // A row's left text stands in the left half of the page, its right text in the right half.
+    const auto compareHalves = [](const QImage& drawn, const QImage& reference, const std::string& what) {
+        int moves[2] = {};
+        for (const int half : {0, 1}) {
+            const int from = half * drawn.width() / 2;
+            const int to = from + drawn.width() / 2;
+            EXPECT_EQ(Shape(drawn, from, to), Shape(reference, from, to)) << what << ", drawn whole";
+            moves[half] = LitBox(drawn, from, to).top() - LitBox(reference, from, to).top();
+        }
+        EXPECT_EQ(moves[0], moves[1]) << what << ", one baseline";
+    };
+
+    struct TPair
+    {
+        QString Left;
+        QString Right;
+        // Accents and descenders together take 16 rows: more than the 15 rows beside the divider
+        // leave a blank row to either side, and more than the 15 rows under it hold.
+        bool Tall;
+    };
+    const TPair pairs[] = {{"Été", "Chan. 2", false}, {"Ève", "Chan. 2", false}, {"Chan. 2", "Île", false},
+                           {"gj", "Chan. 2", false},  {"Égypte", "Chan. 2", true}, {"Ôg", "Â", true}};
+    using enum TTextPosition;
+    const std::pair<TTextPosition, TTextPosition> edgeRows[] = {{tpTopLeft, tpTopRight}, {tpBottomLeft, tpBottomRight}};
+    for (const bool bold : {false, true})
+        for (const TPair& pair : pairs) {
+            TOledPicture centre;
+            centre.SetBold(bold);
+            centre.SetText(tpCenterLeft, pair.Left);
+            centre.SetText(tpCenterRight, pair.Right);
+            const QImage reference = DrawOledPicture(centre);
+            for (const bool divider : {false, true})
+                for (const auto& [left, right] : edgeRows) {
+                    if (divider && pair.Tall && left == tpBottomLeft)
+                        continue;
+                    TOledPicture picture;
+                    picture.SetBold(bold);
+                    picture.SetHorizontalDivider(divider);
+                    picture.SetText(left, pair.Left);
+                    picture.SetText(right, pair.Right);
+                    QImage drawn = DrawOledPicture(picture);
+                    const std::string what = "OLED " + std::string(left == tpTopLeft ? "top" : "bottom") + " row, "
+                                             + pair.Left.toStdString() + " and " + pair.Right.toStdString()
+                                             + (bold ? ", bold" : ", regular") + (divider ? ", divider" : "");
+                    if (divider) {
+                        if (!pair.Tall) {
+                            for (const int y : {15, 17})
+                                EXPECT_TRUE(Shape(drawn.copy(0, y, drawn.width(), 1)).empty())
+                                    << what << ": row " << y << " beside the divider is lit\n" << Shape(drawn);
+                        }
+                        for (int x = 0; x < drawn.width(); ++x)
+                            drawn.setPixel(x, 16, qRgb(0, 0, 0));
+                    }
+                    compareHalves(drawn, reference, what);
+                }
+        }
+
+    // The first and last lines of an edge-lit page, where one text moves in and the other follows.
+    for (const bool bold : {false, true})
+        for (int size = 6; size <= EdgeLitMaxFontSize; ++size)
+            for (const QStringList& texts : {QStringList{"Î", "o"}, QStringList{"o", "j"}}) {
+                const auto draw = [&](int line) {
+                    TEdgeLitOledPicture picture;
+                    picture.SetSize(size);
+                    picture.SetBold(bold);
+                    picture.Lines(line).SetTextLeft(texts[0]);
+                    picture.Lines(line).SetTextRight(texts[1]);
+                    return DrawEdgeLitPicture(picture);
+                };
+                for (const int line : {0, 8})
+                    compareHalves(draw(line), draw(4),
+                                  "edge-lit line " + std::to_string(line) + ", " + texts.join(" and ").toStdString()
+                                      + " at " + std::to_string(size) + " pt" + (bold ? ", bold" : ", regular"));
+            }
 }
 
 TEST(PictureTextSpacing, LettersTheFontKeepsApartStandApartAtSmallSizes)
