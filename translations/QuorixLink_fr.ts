@@ -540,11 +540,6 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
-    <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="122"/>
-        <source>There is a data point at %s already: a measurement has one readout. Edit that point to change its readout.</source>
-        <translation>Il existe déjà un point de données à %s&#xa0;: une mesure n&apos;a qu&apos;une valeur affichée. Modifiez ce point pour changer sa valeur affichée.</translation>
-    </message>
 </context>
 <context>
     <name>AutoSendFrame</name>
@@ -1283,8 +1278,9 @@ Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la 
         <translation>Réduire le nombre de décimales&#xa0;? La précision de l&apos;affichage sera réduite</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="602"/>
         <source>A configuration point with this measurement (%s) already exists, do you wish to replace it?</source>
-        <translation type="vanished">Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
+        <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>

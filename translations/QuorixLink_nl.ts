@@ -540,11 +540,6 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
-    <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="122"/>
-        <source>There is a data point at %s already: a measurement has one readout. Edit that point to change its readout.</source>
-        <translation>Er is al een datapunt bij %s: een meting heeft één weergavewaarde. Bewerk dat punt om de weergavewaarde te wijzigen.</translation>
-    </message>
 </context>
 <context>
     <name>AutoSendFrame</name>
@@ -1283,8 +1278,9 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <translation>Minder cijfers na de komma? Dit verlaagt de precisie van de weergave</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="602"/>
         <source>A configuration point with this measurement (%s) already exists, do you wish to replace it?</source>
-        <translation type="vanished">Er bestaat al een configuratiepunt met deze meting (%s). Wilt u het vervangen?</translation>
+        <translation>Er bestaat al een configuratiepunt met deze meting (%s). Wilt u het vervangen?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>

@@ -65,8 +65,7 @@ QString GeneralNumber(double value)
 } // namespace
 
 TAnalogSensorConfigurationPointDialog::TAnalogSensorConfigurationPointDialog(QWidget* owner, TAnalogInChannel& channel)
-    : QDialog(owner), FChannel(channel), FMeasure(NamedDoubleSpin("txtMeasure")), FReadout(NamedDoubleSpin("txtReadout")),
-      FMeasureLine(*FMeasure)
+    : QDialog(owner), FChannel(channel), FMeasure(NamedDoubleSpin("txtMeasure")), FReadout(NamedDoubleSpin("txtReadout"))
 {
     setObjectName(QStringLiteral("TAnalogSensorConfigurationPointDialog"));
     setWindowTitle(Tr(PointContext, "Configuration point"));
@@ -92,8 +91,6 @@ TAnalogSensorConfigurationPointDialog::TAnalogSensorConfigurationPointDialog(QWi
     layout->addLayout(grid);
     layout->addLayout(CreateOkCancelRow(*this, Tr(PointContext, "Ok"), Tr(PointContext, "Cancel")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // A refusal stands until the measurement changes.
-    connect(FMeasure, &QDoubleSpinBox::valueChanged, this, [this] { FMeasureLine.Hide(); });
 }
 
 int32_t TAnalogSensorConfigurationPointDialog::MeasureRaw() const
@@ -101,32 +98,19 @@ int32_t TAnalogSensorConfigurationPointDialog::MeasureRaw() const
     return FChannel.MeasureToRaw(FMeasure->value());
 }
 
+void TAnalogSensorConfigurationPointDialog::SetMeasureRaw(int32_t raw)
+{
+    FMeasure->setValue(FChannel.RawToMeasure(raw));
+}
+
 double TAnalogSensorConfigurationPointDialog::Readout() const
 {
     return FReadout->value();
 }
 
-void TAnalogSensorConfigurationPointDialog::SetEditedPoint(const TAnalogXYPoint& point)
+void TAnalogSensorConfigurationPointDialog::SetReadout(double value)
 {
-    FEditedRaw = point.Measure;
-    FMeasure->setValue(FChannel.RawToMeasure(point.Measure));
-    FReadout->setValue(point.Readout);
-}
-
-void TAnalogSensorConfigurationPointDialog::accept()
-{
-    const int32_t raw = MeasureRaw();
-    const auto& points = FChannel.AnalogData().XYPoints();
-    if (raw != FEditedRaw
-        && std::any_of(points.begin(), points.end(), [raw](const TAnalogXYPoint& p) { return p.Measure == raw; })) {
-        FMeasureLine.Show(Format(Tr(PointContext, "There is a data point at %s already: a measurement has one "
-                                                  "readout. Edit that point to change its readout."),
-                                 {MeasureText(FChannel, raw)}));
-        FMeasure->setFocus();
-        FMeasure->selectAll();
-        return;
-    }
-    QDialog::accept();
+    FReadout->setValue(value);
 }
 
 TAnalogSensorCalibrationForm::TAnalogSensorCalibrationForm(QWidget* owner, TAnalogInChannel& channel)

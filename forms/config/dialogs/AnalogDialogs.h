@@ -2,12 +2,9 @@
 
 #include "forms/common/LinkHolder.h"
 
-#include "app/QxApp/NoticeLine.h"
-
 #include <QDialog>
 
 #include <cstdint>
-#include <optional>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -18,12 +15,9 @@ class QSpinBox;
 
 namespace Quorix {
 
-struct TAnalogXYPoint;
 class TAnalogInChannel;
 
-// "Configuration point": one data point of an analog input, a measured value and its readout. OK
-// refuses, on the line under the measurement, a measurement whose raw count another data point of
-// the input has: a measurement has one readout.
+// "Configuration point": one data point of an analog input, a measured value and its readout.
 class TAnalogSensorConfigurationPointDialog : public QDialog
 {
 public:
@@ -31,17 +25,14 @@ public:
 
     // The measured value as a raw count (rounded, halves to even).
     int32_t MeasureRaw() const;
+    void SetMeasureRaw(int32_t raw);
     double Readout() const;
-    // Shows the data point that the dialog edits; its own raw count is not refused.
-    void SetEditedPoint(const TAnalogXYPoint& point);
-    void accept() override;
+    void SetReadout(double value);
 
 private:
     TAnalogInChannel& FChannel;
     QDoubleSpinBox* FMeasure;
     QDoubleSpinBox* FReadout;
-    TNoticeLine FMeasureLine;
-    std::optional<int32_t> FEditedRaw;
 };
 
 // "Sensor calibration": the offset that makes the input read the value the installer measured,

@@ -598,6 +598,13 @@ void TConfigFormAnalogSensor::ChangePrecision(int index)
     LoadPage();
 }
 
+bool TConfigFormAnalogSensor::AskReplacePoint(int32_t raw) const
+{
+    return AskWarningYesNo(Format(Tr(SensorContext, "A configuration point with this measurement (%s) already exists, "
+                                                    "do you wish to replace it?"),
+                                  {MeasureText(FChannel, raw)})) == TModalResult::mrYes;
+}
+
 void TConfigFormAnalogSensor::AddPoint()
 {
     if (FChannel.AnalogData().ConfigurationPoints().Count() >= TAnalogSensorConfigurationPoints::MaxPoints) {
@@ -608,7 +615,14 @@ void TConfigFormAnalogSensor::AddPoint()
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     std::vector<TAnalogXYPoint> points = FChannel.AnalogData().XYPoints();
-    points.push_back({dialog.MeasureRaw(), dialog.Readout()});
+    const int32_t raw = dialog.MeasureRaw();
+    const auto same = std::find_if(points.begin(), points.end(), [raw](const TAnalogXYPoint& p) { return p.Measure == raw; });
+    if (same != points.end()) {
+        if (!AskReplacePoint(raw))
+            return;
+        points.erase(same);
+    }
+    points.push_back({raw, dialog.Readout()});
     SetPoints(points, FChannel.AnalogData().DecimalPoints());
     LoadPage();
 }
@@ -619,12 +633,24 @@ void TConfigFormAnalogSensor::EditPoint()
     if (selected.empty())
         return;
     std::vector<TAnalogXYPoint> points = FChannel.AnalogData().XYPoints();
-    TAnalogXYPoint& edited = points[std::size_t(selected.front())];
+    std::size_t edited = std::size_t(selected.front());
     TAnalogSensorConfigurationPointDialog dialog(this, FChannel);
-    dialog.SetEditedPoint(edited);
+    dialog.SetMeasureRaw(points[edited].Measure);
+    dialog.SetReadout(points[edited].Readout);
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
-    edited = {dialog.MeasureRaw(), dialog.Readout()};
+    const int32_t raw = dialog.MeasureRaw();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == edited || points[i].Measure != raw)
+            continue;
+        if (!AskReplacePoint(raw))
+            return;
+        points.erase(points.begin() + std::ptrdiff_t(i));
+        if (i < edited)
+            --edited;
+        break;
+    }
+    points[edited] = {raw, dialog.Readout()};
     SetPoints(points, FChannel.AnalogData().DecimalPoints());
     LoadPage();
 }

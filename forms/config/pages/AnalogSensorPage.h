@@ -73,6 +73,8 @@ private:
     // hold them (the channel keeps its points then).
     bool SetPoints(const std::vector<TAnalogXYPoint>& points, int decimals);
     std::vector<int> SelectedPoints() const;
+    // Asks whether the point at the raw count is to be replaced.
+    bool AskReplacePoint(int32_t raw) const;
     bool Online() const;
 
     TAnalogInChannel& FChannel;

@@ -287,8 +287,7 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
 }
 
 // Points added in any order take their place by measurement, so the curve written is that of the
-// points in order; a measurement another point has is refused on the line under it, and the dialog
-// stays open with what was typed.
+// points in order; a measurement another point has asks whether to replace that point.
 TEST_F(AnalogPagesTest, DataPointsTakeTheirPlaceByMeasurement)
 {
     QTabWidget pages;
@@ -299,11 +298,13 @@ TEST_F(AnalogPagesTest, DataPointsTakeTheirPlaceByMeasurement)
         Child<QDoubleSpinBox>(dialog, "txtReadout").setValue(readout);
         Child<QPushButton>(dialog, "btnOk").click();
     };
-    const std::pair<double, double> added[] = {{0, 0}, {9999.75, 1000}, {1234.30, 123}};
-    for (const auto& point : added) {
-        SetDialogAnswerer([&](QDialog& dialog) { typePoint(dialog, point.first, point.second); });
+    const auto add = [&](double measure, double readout) {
+        SetDialogAnswerer([&](QDialog& dialog) { typePoint(dialog, measure, readout); });
         Child<QPushButton>(*page, "btnAdd").click();
-    }
+    };
+    add(0, 0);
+    add(9999.75, 1000);
+    add(1234.30, 123);
     QAbstractItemModel& list = *Child<QTreeView>(*page, "VTP").model();
     const auto rows = [&] {
         QStringList texts;
@@ -312,47 +313,51 @@ TEST_F(AnalogPagesTest, DataPointsTakeTheirPlaceByMeasurement)
         return texts.join(QLatin1Char(' '));
     };
     EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=123Unit 9999.75 mV=1000Unit"));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
-    // 1234.30 mV is the raw count of 1234.25 mV: refused, then taken once the measurement changes.
-    QString refusal;
-    SetDialogAnswerer([&](QDialog& dialog) {
-        typePoint(dialog, 1234.30, 50);
-        EXPECT_TRUE(dialog.isVisible());
-        refusal = Child<QLabel>(dialog, "lblEditNotice").text();
-        EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("AnalogConfigurationPointRefused")));
-        Child<QDoubleSpinBox>(dialog, "txtMeasure").setValue(5000);
-        EXPECT_FALSE(Child<QLabel>(dialog, "lblEditNotice").isVisible());
-        Child<QPushButton>(dialog, "btnOk").click();
-    });
-    Child<QPushButton>(*page, "btnAdd").click();
-    EXPECT_EQ(refusal, QStringLiteral("There is a data point at 1234.25 mV already: a measurement has one readout. Edit "
-                                      "that point to change its readout."));
-    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=123Unit 5000.00 mV=50Unit 9999.75 mV=1000Unit"));
+    // 1234.30 mV is the raw count of 1234.25 mV: No keeps the point, Yes puts the new readout in its place.
+    const QString replace1234 = QStringLiteral("A configuration point with this measurement (1234.25 mV) already exists, "
+                                               "do you wish to replace it?");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        Messages.clear();
+        AnswerMessages(answer);
+        add(1234.30, 50);
+        EXPECT_EQ(Messages, QStringList{replace1234});
+    }
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=50Unit 9999.75 mV=1000Unit"));
+    Messages.clear();
+    add(5000, 50);
 
-    // Edit keeps the point's own measurement, refuses another's, and a point moved past others
-    // takes its new place.
-    const auto edit = [&](int row, const std::function<void(QDialog&)>& answer) {
+    // Edit keeps the point's own measurement without asking, asks for another's, and a point moved
+    // past others takes its new place.
+    const auto edit = [&](int row, double measure, double readout) {
         Child<QTreeView>(*page, "VTP").setCurrentIndex(list.index(row, 0));
-        SetDialogAnswerer(answer);
+        SetDialogAnswerer([&](QDialog& dialog) { typePoint(dialog, measure, readout); });
         Child<QPushButton>(*page, "btnEdit").click();
     };
-    edit(1, [&](QDialog& dialog) { typePoint(dialog, 1234.25, 120); });
-    edit(1, [&](QDialog& dialog) {
-        typePoint(dialog, 0, 120);
-        EXPECT_TRUE(dialog.isVisible());
-        Child<QPushButton>(dialog, "btnCancel").click();
-    });
-    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=120Unit 5000.00 mV=50Unit 9999.75 mV=1000Unit"));
-    edit(2, [&](QDialog& dialog) { typePoint(dialog, 500, 10); });
-    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 500.00 mV=10Unit 1234.25 mV=120Unit 9999.75 mV=1000Unit"));
+    edit(1, 1234.25, 120);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    AnswerMessages(QMessageBox::No);
+    edit(1, 0, 120);
+    EXPECT_EQ(Messages, QStringList{"A configuration point with this measurement (0.00 mV) already exists, do you wish "
+                                    "to replace it?"});
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 1234.25 mV=120Unit 5000.00 mV=50Unit 9999.75 mV=1000Unit"));
+    edit(2, 500, 10);
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 500.00 mV=10Unit 1234.25 mV=120Unit 9999.75 mV=1000Unit"));
+    // Yes removes the other point, which lies before the edited one: the edited point takes its place.
+    Messages.clear();
+    AnswerMessages(QMessageBox::Yes);
+    edit(2, 500, 20);
+    EXPECT_EQ(Messages, QStringList{"A configuration point with this measurement (500.00 mV) already exists, do you "
+                                    "wish to replace it?"});
+    EXPECT_EQ(rows(), QStringLiteral("0.00 mV=0Unit 500.00 mV=20Unit 9999.75 mV=1000Unit"));
 
     // A second model reads from the module the readouts of the points in order.
     Module->Serialize();
     ASSERT_TRUE(RunTransfer(*Module, true));
     const std::unique_ptr<TModule> copy = ReadBackFrom(*Analog, TModuleType::KMQ46, 0x2120);
     const TAnalogData& back = dynamic_cast<TKMQ46&>(*copy).AnalogInputs().GetChannelBySubIdx(1)->AnalogData();
-    const std::pair<int32_t, double> readouts[] = {{2000, 10}, {3000, 47}, {4937, 120}, {39999, 1000}, {40000, 1000}};
+    const std::pair<int32_t, double> readouts[] = {{2000, 20}, {21000, 510}, {39999, 1000}, {40000, 1000}};
     for (const auto& [raw, readout] : readouts)
         EXPECT_EQ(back.RawToReadout(raw, 0), readout) << raw;
 }
