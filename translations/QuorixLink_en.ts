@@ -29,7 +29,7 @@ Are you sure you want to continue?</numerusform>
 <context>
     <name>QxProj</name>
     <message numerus="yes">
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <location filename="../app/QxProj/Project.cpp" line="51"/>
         <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
         <translation>
             <numerusform>This project holds %n module of a type that this version of QuorixLink cannot show (%s). It stays in the project file as it is; open the project with a newer version of QuorixLink to work on it.</numerusform>
@@ -48,7 +48,7 @@ Are you sure you want to continue?</numerusform>
 <context>
     <name>QxTasks</name>
     <message numerus="yes">
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>
             <numerusform>The connection was lost; %n module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</numerusform>

@@ -46,223 +46,223 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>AlarmConditionDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="63"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="73"/>
         <source>higher than or equal to</source>
         <translation>supérieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="63"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="72"/>
         <source>lower than</source>
         <translation>inférieur à</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="65"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="137"/>
         <source>Current power of the counter is between activation and deactivation levels</source>
         <translation>La puissance actuelle du compteur est comprise entre les niveaux d&apos;activation et de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="71"/>
         <source>When &quot;%s&quot; is %s</source>
         <translation>Quand «&#xa0;%s&#xa0;» est %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="78"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="80"/>
         <source>Fill the input box with the current value</source>
         <translation>Remplir le champ avec la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="95"/>
         <source>Time during which the activation level has to be exceeded before the channel is pressed</source>
         <translation>Durée pendant laquelle le niveau d&apos;activation doit être dépassé avant l&apos;appui sur le canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="100"/>
         <source>Time during which the deactivation level has to be exceeded before the channel is released</source>
         <translation>Durée pendant laquelle le niveau de désactivation doit être dépassé avant le relâchement du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="133"/>
         <source>Higher than or equal to</source>
         <translation>Supérieur ou égal à</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="134"/>
         <source>Lower than</source>
         <translation>Inférieur à</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="146"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="342"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="343"/>
         <source>Active mode threshold</source>
         <translation>Seuil du mode actif</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="148"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="149"/>
         <source> offset </source>
         <translation> décalage </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="155"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="156"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="157"/>
         <source>Rain</source>
         <translation>Pluie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="157"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="158"/>
         <source>Light</source>
         <translation>Lumière</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="159"/>
         <source>Wind</source>
         <translation>Vent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="209"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="461"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="210"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="462"/>
         <source>Alarm threshold settings</source>
         <translation>Paramètres du seuil d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="215"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="314"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="216"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="315"/>
         <source>Could not get sensor</source>
         <translation>Impossible de trouver le capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="223"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="224"/>
         <source>Choose the sensor for this condition</source>
         <translation>Choisissez le capteur pour cette condition.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="224"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="225"/>
         <source>Choose whether the activation threshold has to be exceeded or undershot</source>
         <translation>Choisissez si le seuil d&apos;activation doit être dépassé ou non atteint.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="234"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="235"/>
         <source>The value of the threshold (in case of an absolute value), or the offset to be added to the mode threshold (in case of a mode threshold)</source>
         <translation>La valeur du seuil (pour une valeur absolue), ou le décalage à ajouter au seuil du mode (pour un seuil de mode)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="237"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="238"/>
         <source>Only after the threshold value has been continuously exceeded during at least this duration, will this condition change from FALSE to TRUE</source>
         <translation>Cette condition ne passe de FAUX à VRAI qu&apos;après un dépassement continu du seuil pendant au moins cette durée</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="244"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="245"/>
         <source>Choose the type of activation level. This can be an absolute value (eg. 1000 lux), or it can relate to a mode. For more information about modes, cfr. the general explanation in the tab Modes (under the Sensor tab)</source>
         <translation>Choisissez le type de niveau d&apos;activation. Il peut s&apos;agir d&apos;une valeur absolue (p. ex. 1000 lux) ou d&apos;une valeur liée à un mode. Pour en savoir plus sur les modes, voyez l&apos;explication générale dans l&apos;onglet Modes (sous l&apos;onglet Capteur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="250"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="251"/>
         <source>Choose the type of deactivation level. This can be an absolute value (eg. 1000 lux), or it can relate to a mode. For more information about modes, cfr. the general explanation in the tab Modes (under the Sensor tab)</source>
         <translation>Choisissez le type de niveau de désactivation. Il peut s&apos;agir d&apos;une valeur absolue (p. ex. 1000 lux) ou d&apos;une valeur liée à un mode. Pour en savoir plus sur les modes, voyez l&apos;explication générale dans l&apos;onglet Modes (sous l&apos;onglet Capteur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="264"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="489"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="265"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="490"/>
         <source>During at least:</source>
         <translation>Pendant au moins&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="267"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="492"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="268"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="493"/>
         <source>This condition is activated</source>
         <translation>Activation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="269"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="494"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="270"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="495"/>
         <source>When</source>
         <translation>Quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="271"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="496"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="272"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="497"/>
         <source>Is</source>
         <translation>Est</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="273"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="498"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="499"/>
         <source>Activation level:</source>
         <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="499"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="275"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="500"/>
         <source>This condition is deactivated</source>
         <translation>Désactivation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="277"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="502"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="278"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="503"/>
         <source>Deactivation level:</source>
         <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="287"/>
         <source>Please make sure that the activation level is higher than the deactivation level</source>
         <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="338"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="339"/>
         <source>Absolute value</source>
         <translation>Valeur absolue</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="350"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="425"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="435"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="351"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="426"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="436"/>
         <source>Unknown activation mode</source>
         <translation>Mode d&apos;activation inconnu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="351"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="428"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="436"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="352"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="429"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="437"/>
         <source>Unknown deactivation mode</source>
         <translation>Mode de désactivation inconnu</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="375"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="442"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="592"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="443"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="446"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="377"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="447"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="594"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="506"/>
         <source>Current:</source>
         <translation>Valeur actuelle&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="510"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="511"/>
         <source>&amp;Legend</source>
         <translation>&amp;Légende</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="532"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="533"/>
         <source>Not connected</source>
         <translation>Non connecté</translation>
     </message>
@@ -409,42 +409,42 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>AnalogDebugDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="246"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="263"/>
         <source>Print</source>
         <translation>Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="252"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="269"/>
         <source>From</source>
         <translation>De</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="253"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="270"/>
         <source>To</source>
         <translation>À</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="255"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="272"/>
         <source>Raw:</source>
         <translation>Brut&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="256"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="273"/>
         <source>Readout:</source>
         <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="258"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="275"/>
         <source>Measurement:</source>
         <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="260"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="277"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="288"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="305"/>
         <source>Printing stopped after %d lines</source>
         <translation>Affichage arrêté après %d lignes</translation>
     </message>
@@ -452,58 +452,58 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>AnalogSensorCalibrationForm</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="137"/>
         <source>Sensor calibration</source>
         <translation>Étalonnage du capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="127"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="144"/>
         <source>The entered value (positive or negative) will be added to the current measurement/readout. Select in the dropdown to the right whether you want to enter the value in measurement units (mV, mA, Hz or Ohm) or in readout units (eg. °C, ppm, ...)</source>
         <translation>La valeur saisie (positive ou négative) est ajoutée à la mesure/lecture actuelle. Choisissez dans la liste de droite si vous saisissez la valeur en unités de mesure (mV, mA, Hz ou Ohm) ou en unités d&apos;affichage (p. ex. °C, ppm, ...)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="149"/>
         <source>Measurement:</source>
         <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="153"/>
         <source>Current reading without offset:</source>
         <translation>Valeur actuelle sans décalage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="138"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="155"/>
         <source>Use a range between:</source>
         <translation>Utilisez une plage entre&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="157"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="157"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="141"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="158"/>
         <source>Reset</source>
         <translation>Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="160"/>
         <source>Pressing this button will reset the offset to zero</source>
         <translation>Ce bouton remet le décalage à zéro</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="169"/>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="184"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="186"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="201"/>
         <source> and </source>
         <translation> et </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="205"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="222"/>
         <source>Do you wish to reset the calibration?</source>
         <translation>Voulez-vous réinitialiser l&apos;étalonnage&#xa0;?</translation>
     </message>
@@ -511,32 +511,32 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>AnalogSensorConfigurationPointDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="72"/>
         <source>Configuration point</source>
         <translation>Point de configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="81"/>
         <source>Measurement:</source>
         <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="84"/>
         <source>Use increments of:</source>
         <translation>Par pas de&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="88"/>
         <source>Readout:</source>
         <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="93"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="93"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -646,52 +646,52 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
 <context>
     <name>BitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="61"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="62"/>
         <source>Change top-left icon</source>
         <translation>Modifier l&apos;icône en haut à gauche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="63"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="64"/>
         <source>Change top-right icon</source>
         <translation>Modifier l&apos;icône en haut à droite</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="65"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="66"/>
         <source>Change bottom-left icon</source>
         <translation>Modifier l&apos;icône en bas à gauche</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="67"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="68"/>
         <source>Change bottom-right icon</source>
         <translation>Modifier l&apos;icône en bas à droite</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="92"/>
         <source>Use bold text</source>
         <translation>Texte en gras</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="93"/>
         <source>Horizontal divider</source>
         <translation>Séparateur horizontal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="94"/>
         <source>Vertical divider</source>
         <translation>Séparateur vertical</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="98"/>
         <source>OLED image editor</source>
         <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="113"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="167"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="180"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera effacée. Voulez-vous continuer&#xa0;?</translation>
     </message>
@@ -1268,12 +1268,12 @@ Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la 
         <translation>Mode %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="567"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="568"/>
         <source>Do you want to reset the type of the sensor? This will clear the data points</source>
         <translation>Voulez-vous réinitialiser le type du capteur&#xa0;? Les points de données seront effacés</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="584"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="585"/>
         <source>Reduce the number of digits after the decimal point? This will reduce the precision of the readout</source>
         <translation>Réduire le nombre de décimales&#xa0;? La précision de l&apos;affichage sera réduite</translation>
     </message>
@@ -1283,37 +1283,37 @@ Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la 
         <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="604"/>
         <source>The maximum amount of configuration points has been reached, cannot create any new ones</source>
         <translation>Le nombre maximal de points de configuration est atteint, impossible d&apos;en créer d&apos;autres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="636"/>
         <source>Do you wish to remove the datapoint(s)?</source>
         <translation>Voulez-vous retirer le(s) point(s) de données&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="655"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
         <translation>Attention&#xa0;: ce seuil de mode est utilisé par une ou plusieurs alarmes. Vérifiez la ou les alarmes après avoir modifié cette valeur.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="677"/>
         <source>You need to be connected to the bus before you can calibrate this sensor</source>
         <translation>Vous devez être connecté au bus pour étalonner ce capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="708"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="683"/>
         <source>To apply the calibration, a synchronize is required</source>
         <translation>Pour appliquer l&apos;étalonnage, une synchronisation est nécessaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="697"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="729"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="704"/>
         <source>&quot;%s&quot; was not loaded.
 %s</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;a pas été chargé.
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="149"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
@@ -1528,127 +1528,127 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 <context>
     <name>ConfigFormDC</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="62"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Le choix de la tension de commande minimale n&apos;est pris en charge que par les modules de build 1509 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="69"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Le choix de la vitesse de variation n&apos;est pris en charge que par les modules de build 1915 ou plus. Vous pouvez faire une mise à jour du firmware via Outils &gt; Mises à jour du firmware.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
         <source>Dim speed</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="101"/>
         <source>Slow (8s)</source>
         <translation>Lente (8 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="137"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="138"/>
         <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
         <translation>Ne cochez cette case que si d&apos;autres canaux de variateur (esclaves) suivent ce canal de variateur (maître) avec l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="140"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
         <translation>«&#xa0;213. Esclave (suit la commande)&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
         <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
         <translation>Pour les esclaves, laissez-la décochée. Seul le maître doit avoir cette option cochée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="162"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="163"/>
         <source>Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used with KMQ68.</source>
         <translation>Modifiez cette valeur si la lampe ne fonctionne pas (correctement) aux faibles niveaux de variation. Minimum 0,5 V avec le KMQ68.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
         <source>Volts</source>
         <translation>Volts</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
         <source>Minimum control voltage:</source>
         <translation>Tension de commande minimale&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="167"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
         <source>Linear</source>
         <translation>Linéaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Logarithmic (LED)</source>
         <translation>Logarithmique (LED)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="170"/>
         <source>Selecting the dim curve is only supported for modules of build 1219 or higher.</source>
         <translation>Le choix de la courbe de variation n&apos;est pris en charge que par les modules de build 1219 ou plus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
         <source>0V to 10V dimmer</source>
         <translation>Variateur 0 V à 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
         <source>1V to 10V dimmer</source>
         <translation>Variateur 1 V à 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="174"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
         <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="178"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="179"/>
         <source>Fast (default - 4s)</source>
         <translation>Rapide (par défaut - 4 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="183"/>
         <source>Minimum control voltage</source>
         <translation>Tension de commande minimale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="193"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="194"/>
         <source>Dim curve</source>
         <translation>Courbe de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="199"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="200"/>
         <source>Operation</source>
         <translation>Fonctionnement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="274"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="280"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="281"/>
         <source>Start delay:</source>
         <translation>Temporisation au démarrage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="283"/>
         <source>Switch off delay:</source>
         <translation>Temporisation à l&apos;arrêt&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="265"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="266"/>
         <source>Delays:</source>
         <translation>Temporisations&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="285"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="286"/>
         <source>In case a relay is used to switch on the power supply, the start delay allows the power supply to be fully activated before dimming. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
@@ -1657,7 +1657,7 @@ In other words: when dimming up from 0% first the relay will be switched on, and
 Autrement dit&#xa0;: quand l&apos;intensité augmente depuis 0&#xa0;%, le relais est d&apos;abord enclenché, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="290"/>
         <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
@@ -1666,32 +1666,32 @@ In other words: when dimming to 0%, the relay will only be switched off after th
 Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est coupé qu&apos;une fois la «&#xa0;temporisation à l&apos;arrêt&#xa0;» écoulée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="321"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="323"/>
         <source>Multi Step Presets</source>
         <translation>Préréglages multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="324"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
         <source>Delays</source>
         <translation>Temporisations</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
         <source>Is master if configured as master/slave</source>
         <translation>Est maître en configuration maître/esclave</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="327"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="330"/>
         <source>Dimmer %d</source>
         <translation>Variateur %d</translation>
     </message>
@@ -1915,90 +1915,90 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormIR</name>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="64"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="64"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>Assigned channel</source>
         <translation>Canal attribué</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="72"/>
         <source>Response Time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="343"/>
         <source>Enable feedback</source>
         <translation>Activer le témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="343"/>
         <source>Slow blinking</source>
         <translation>Clignotement lent</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="342"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="344"/>
         <source>Fast blinking</source>
         <translation>Clignotement rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
         <source>&amp;Assign...</source>
         <translation>&amp;Attribuer...</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
         <source>&amp;Unassign</source>
         <translation>A&amp;nnuler l&apos;attribution</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
         <source>&amp;Properties</source>
         <translation>&amp;Propriétés</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
         <source>Hide module names</source>
         <translation>Masquer les noms des modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="82"/>
         <source>Hide unassigned channels</source>
         <translation>Masquer les canaux non attribués</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
         <source>Assigning a channel</source>
         <translation>Attribuer un canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="98"/>
         <source>The KMQ10 has a total of 40 entries. Each entry can simulate button presses for an existing channel.<byte value="xd"/>
 <byte value="xd"/>
 The first 8 entries are fixed, the other entries can be assigned freely.</source>
@@ -2007,75 +2007,75 @@ The first 8 entries are fixed, the other entries can be assigned freely.</source
 Les 8 premiers emplacements sont fixes, les autres peuvent être attribués librement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="101"/>
         <source>List of entries:</source>
         <translation>Liste des emplacements&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="115"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="117"/>
         <source>The response time of an assigned channel determines the delay before the channel is activated with the remote control.</source>
         <translation>Le temps de réaction d&apos;un canal attribué détermine le délai avant que la télécommande n&apos;active le canal.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="121"/>
         <source>&amp;Remote</source>
         <translation>&amp;Télécommande</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="124"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="125"/>
         <source>Control LED feedback for each IR sensor</source>
         <translation>Réglage des LED témoins par capteur IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="132"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="133"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="136"/>
         <source>Feedback</source>
         <translation>Témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
         <source>Control the behavior of the feedback LEDs on the front of the KMQ10 module.</source>
         <translation>Réglez ici le comportement des LED témoins en façade du module KMQ10.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="194"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="273"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="274"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
         <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="286"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
         <translation>Annuler l&apos;attribution de «&#xa0;%1&#xa0;» à l&apos;emplacement %2&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="317"/>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="319"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
         <source>IR Button Properties</source>
         <translation>Propriétés du bouton IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="345"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="347"/>
         <source>IR Sensor Properties</source>
         <translation>Propriétés du capteur IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="351"/>
         <source>LED Feedback</source>
         <translation>LED témoin</translation>
     </message>
@@ -2922,72 +2922,72 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormQ21</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="352"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
         <source>Inductive mode</source>
         <translation>Mode inductif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="354"/>
         <source>Resistive mode</source>
         <translation>Mode résistif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="356"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
         <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="360"/>
         <source>Fast (4s - default)</source>
         <translation>Rapide (4 s - par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="366"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="367"/>
         <source>Operation:</source>
         <translation>Fonctionnement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="369"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="370"/>
         <source>Dimmer suitable for lamps connected using a conventional transformer (block, toroid).</source>
         <translation>Variateur pour lampes alimentées par un transformateur classique (bloc, torique).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="372"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="373"/>
         <source>Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with leading edge phase control.</source>
         <translation>Variateur pour lampes halogènes, certaines lampes LED dimmables et certains transformateurs électroniques, à commande par début de phase.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="376"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="377"/>
         <source>Minimal dimming value</source>
         <translation>Niveau de variation minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="379"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="380"/>
         <source>Minimal dimming value:</source>
         <translation>Niveau de variation minimal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="385"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="386"/>
         <source>Increase this value if the lamp does not work (correctly) at low dimming values.</source>
         <translation>Augmentez cette valeur si la lampe ne fonctionne pas (correctement) aux faibles niveaux de variation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="444"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="446"/>
         <source>Multi step presets</source>
         <translation>Préréglages multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="450"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
         <source>Is master in a master/slave configuration (follow)</source>
         <translation>Est maître en configuration maître/esclave (suivre)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="452"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -3417,67 +3417,67 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ58_20</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="498"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="499"/>
         <source>Channel %1</source>
         <translation>Canal %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="500"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
         <source>Config</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="502"/>
         <source>Multi-step dimmer</source>
         <translation>Variateur multi-pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="519"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="520"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="526"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="527"/>
         <source>Minimum dim voltage</source>
         <translation>Tension de variation minimale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="528"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
         <source>V</source>
         <translation>V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="532"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="533"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="539"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="544"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="545"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="546"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="547"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="550"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="551"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="552"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="553"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="556"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="557"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
@@ -3584,84 +3584,84 @@ Automatically rolling blinds up or down using clock alarms can only be enabled a
 La montée ou descente automatique des volets par les alarmes horaires ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="175"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="177"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="180"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="180"/>
         <source>Alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="181"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="183"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="189"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="249"/>
         <source>Offset:</source>
         <translation>Décalage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="250"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="251"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Wakeup time:</source>
         <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="194"/>
         <source>Bedtime:</source>
         <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="219"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="221"/>
         <source>&amp;Reset all</source>
         <translation>Tout &amp;réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="243"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="244"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Monter les volets au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Descendre les volets au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="257"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3670,7 +3670,7 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 La montée ou descente automatique des volets au lever ou au coucher du soleil ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="297"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="298"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Remettre toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
@@ -4295,17 +4295,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="85"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="88"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="89"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -4517,179 +4517,179 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="63"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="65"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="66"/>
         <source>High</source>
         <translation>Forte</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
         <source>Load a bitmap from file</source>
         <translation>Charger une image depuis un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Save bitmap to file</source>
         <translation>Enregistrer l&apos;image dans un fichier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
         <source>Open bitmap editor</source>
         <translation>Ouvrir l&apos;éditeur d&apos;images</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>Long pressed time:</source>
         <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="242"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à toutes les touches de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="131"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="135"/>
         <source>LED backlight</source>
         <translation>Rétroéclairage LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="144"/>
         <source>&amp;Enable all</source>
         <translation>Tout ac&amp;tiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
         <source>&amp;Disable all</source>
         <translation>Tout &amp;désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="150"/>
         <source>Intensity:</source>
         <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="153"/>
         <source>OLED intensity</source>
         <translation>Intensité OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="160"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="244"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="245"/>
         <source>Enable the infrared receiver</source>
         <translation>Activer le récepteur infrarouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="247"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="248"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="249"/>
         <source>Show the clock page</source>
         <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="252"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="253"/>
         <source>Menu language:</source>
         <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="168"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
         <source>Last page visited</source>
         <translation>Dernière page consultée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
         <source>First page (default)</source>
         <translation>Première page (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
         <source>Energy counter</source>
         <translation>Compteur d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="183"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>La page de démarrage est la page active à la sortie de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="188"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="257"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>Utiliser la touche BAS pour passer au groupe d&apos;éléments suivant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="193"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="194"/>
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="240"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="240"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="306"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur les compteurs d&apos;énergie, mais aucun compteur d&apos;énergie n&apos;est défini. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
@@ -4744,7 +4744,7 @@ by all pushbuttons on this module</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="172"/>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Température</translation>
@@ -4775,8 +4775,8 @@ by all pushbuttons on this module</source>
         <translation>Capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="303"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="304"/>
         <source>Button %1:</source>
         <translation>Touche %1&#xa0;:</translation>
     </message>
@@ -4804,77 +4804,77 @@ by all pushbuttons on this module</source>
         <translation>Éteindre l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="73"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="72"/>
         <source>Screensaver</source>
         <translation>Économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="85"/>
         <source>Screensaver page:</source>
         <translation>Page de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="87"/>
         <source>Screensaver activation delay:</source>
         <translation>Temporisation de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="89"/>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="95"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="94"/>
         <source>Startup</source>
         <translation>Démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="108"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="114"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
         <source>Italian</source>
         <translation>Italien</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="124"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est assombri ou éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="192"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="191"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="218"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="217"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
@@ -5860,99 +5860,99 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="73"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Le canal ne prend pas en charge IEnergyCounterAlarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="87"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
         <source>Activation level:</source>
         <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="91"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="393"/>
         <source>Deactivation level:</source>
         <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="99"/>
         <source>Counter alarm</source>
         <translation>Alarme de compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="114"/>
         <source>This condition is activated</source>
         <translation>Activation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="118"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
         <source>Alarm channel</source>
         <translation>Canal d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
         <source>Alarm name</source>
         <translation>Nom de l&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="125"/>
         <source>Alarm is using counter channel</source>
         <translation>L&apos;alarme utilise le canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="135"/>
         <source>This condition is deactivated</source>
         <translation>Désactivation de la condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
         <source>Activation delay:</source>
         <translation>Temporisation d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="143"/>
         <source>Deactivation delay:</source>
         <translation>Temporisation de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="155"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="155"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="267"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="269"/>
         <source>The alarm uses no counter channel</source>
         <translation>L&apos;alarme n&apos;utilise aucun canal compteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="273"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="275"/>
         <source>(same as alarm name)</source>
         <translation>(identique au nom de l&apos;alarme)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="340"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="342"/>
         <source>No more alarms can be added.</source>
         <translation>Impossible d&apos;ajouter d&apos;autres alarmes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Lower level:</source>
         <translation>Niveau bas&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="392"/>
         <source>Upper level:</source>
         <translation>Niveau haut&#xa0;:</translation>
     </message>
@@ -6766,32 +6766,32 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>EdgeLitBitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="89"/>
         <source>Use bold text</source>
         <translation>Texte en gras</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="97"/>
         <source>OLED Image editor</source>
         <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="110"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="137"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="136"/>
         <source>Font size</source>
         <translation>Taille de police</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="177"/>
         <source>Change image</source>
         <translation>Changer l&apos;image</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="207"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="206"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer&#xa0;?</translation>
     </message>
@@ -6799,7 +6799,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
 <context>
     <name>EdgeLitPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="76"/>
         <source>The picture needs %d bytes, more than the %d bytes the module keeps for it. Use fewer or simpler texts and images.</source>
         <translation>L&apos;image nécessite %d octets, plus que les %d octets que le module lui réserve. Utilisez moins de textes et d&apos;images, ou des plus simples.</translation>
     </message>
@@ -6901,17 +6901,17 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="49"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="50"/>
         <source>View list</source>
         <translation>Voir la liste</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="85"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="87"/>
         <source>Load LCD icon</source>
         <translation>Charger une icône LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="88"/>
         <source>Windows Bitmap (*.bmp)</source>
         <translation>Bitmap Windows (*.bmp)</translation>
     </message>
@@ -7387,147 +7387,147 @@ Choisissez l&apos;horloge mère à utiliser&#xa0;:</translation>
 <context>
     <name>MeteoAlarmConditionLegendForm</name>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="707"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="708"/>
         <source>Alarm Condition Legend</source>
         <translation>Légende des conditions d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="709"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="710"/>
         <source>Below are some commonly used values to serve as an example to help you create your own conditions.</source>
         <translation>Voici quelques valeurs courantes, à titre d&apos;exemple, pour vous aider à créer vos propres conditions.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="714"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="715"/>
         <source>Rainfall (in mm/h)</source>
         <translation>Précipitations (en mm/h)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Drizzle</source>
         <translation>Bruine</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Rain</source>
         <translation>Pluie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Pour</source>
         <translation>Averse</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="719"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="720"/>
         <source>Illuminance (in lux)</source>
         <translation>Éclairement (en lux)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Moonlight</source>
         <translation>Clair de lune</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Dark twilight</source>
         <translation>Crépuscule sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Twilight</source>
         <translation>Crépuscule</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
         <source>Dark day</source>
         <translation>Journée sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
         <source>Cloudy day</source>
         <translation>Journée nuageuse</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="725"/>
         <source>Indirect sunlight</source>
         <translation>Soleil indirect</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="725"/>
         <source>Direct sunlight</source>
         <translation>Soleil direct</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="727"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="728"/>
         <source>Light air</source>
         <translation>Très légère brise</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="728"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="729"/>
         <source>Light breeze</source>
         <translation>Légère brise</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="729"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="730"/>
         <source>Gentle breeze</source>
         <translation>Petite brise</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="730"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="731"/>
         <source>Moderate breeze</source>
         <translation>Jolie brise</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="731"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="732"/>
         <source>Fresh breeze</source>
         <translation>Bonne brise</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="732"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="733"/>
         <source>Strong breeze</source>
         <translation>Vent frais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="733"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="734"/>
         <source>Near gale</source>
         <translation>Grand frais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="734"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="735"/>
         <source>Gale</source>
         <translation>Coup de vent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="735"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="736"/>
         <source>Severe gale</source>
         <translation>Fort coup de vent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="736"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="737"/>
         <source>Storm</source>
         <translation>Tempête</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="737"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="738"/>
         <source>Violent storm</source>
         <translation>Violente tempête</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="738"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="739"/>
         <source>Hurricane</source>
         <translation>Ouragan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="742"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="743"/>
         <source>%d Bft.</source>
         <translation>%d Bft.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="744"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="745"/>
         <source>Wind speed (in km/h)</source>
         <translation>Vitesse du vent (en km/h)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="749"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="750"/>
         <source>Done</source>
         <translation>Terminé</translation>
     </message>
@@ -7726,12 +7726,12 @@ Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
 <context>
     <name>OledPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="69"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
         <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap de %d x %d pixels.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="70"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
         <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap d&apos;au plus %d x %d pixels.</translation>
     </message>
@@ -7911,32 +7911,32 @@ Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
 <context>
     <name>PacketDefaultSleepTimeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="331"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="348"/>
         <source>Default sleep time</source>
         <translation>Durée de veille par défaut</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="335"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="352"/>
         <source>Default sleep time:</source>
         <translation>Durée de veille par défaut&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="354"/>
         <source>minute(s)</source>
         <translation>minute(s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="357"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
         <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur «&#xa0;durée de veille par défaut&#xa0;» de ce paramètre renvoie à la valeur saisie ici</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="361"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="361"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -8742,7 +8742,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
@@ -8807,12 +8807,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
         <source>At:</source>
         <translation>À&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
@@ -8911,37 +8911,37 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Heure d&apos;exécution</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
         <source>Action:</source>
         <translation>Action&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="148"/>
         <source>Channel:</source>
         <translation>Canal&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
         <source>Program</source>
         <translation>Programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="151"/>
         <source>Active for program:</source>
         <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="161"/>
         <source>Program Step</source>
         <translation>Étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="273"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="275"/>
         <source>Action with value </source>
         <translation>Action de valeur </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="274"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="276"/>
         <source> not found in List</source>
         <translation> introuvable dans la liste</translation>
     </message>
@@ -13497,12 +13497,12 @@ by all pushbuttons on this module</source>
         <translation>La valeur brute %d est hors de la plage 0 à %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="72"/>
+        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="74"/>
         <source>The curve has a point at raw value %d already</source>
         <translation>La courbe a déjà un point à la valeur brute %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="116"/>
+        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="118"/>
         <source>Couldn&apos;t find value - values: %d|%d|%f|%f</source>
         <translation>Valeur introuvable - valeurs&#xa0;: %d|%d|%f|%f</translation>
     </message>
@@ -13671,7 +13671,7 @@ by all pushbuttons on this module</source>
         <translation>Index d&apos;adresse hors limites (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="198"/>
+        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
         <source>&quot;%s&quot; is not a hexadecimal address.</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas une adresse hexadécimale.</translation>
     </message>
@@ -13716,7 +13716,7 @@ by all pushbuttons on this module</source>
         <translation>Trame trop courte&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="225"/>
+        <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="224"/>
         <source>Invalid argument to time encode</source>
         <translation>Argument non valide pour l&apos;encodage de l&apos;heure</translation>
     </message>
@@ -15825,165 +15825,165 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxActionDialog</name>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="80"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="81"/>
         <source>The action could not be added to %s.</source>
         <translation>Impossible d&apos;ajouter l&apos;action à %s.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="107"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="108"/>
         <source>Action properties</source>
         <translation>Propriétés de l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="116"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="117"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>Subject:</source>
         <translation>Cible&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>Initiator:</source>
         <translation>Commande&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
         <source>&amp;Swap</source>
         <translation>&amp;Permuter</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="142"/>
         <source>Swap subject/initiator</source>
         <translation>Permuter cible et commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="147"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="148"/>
         <source>Action</source>
         <translation>Action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="153"/>
         <source>Show categories</source>
         <translation>Afficher les catégories</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="155"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="156"/>
         <source>Parameters</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="171"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="172"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="179"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="184"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="185"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="206"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="207"/>
         <source>Click to select a subject</source>
         <translation>Cliquez pour choisir une cible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="217"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="218"/>
         <source>Click to select an initiator</source>
         <translation>Cliquez pour choisir une commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
         <source>Edit Action</source>
         <translation>Modifier l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="255"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="289"/>
         <source>Please select a valid subject.</source>
         <translation>Choisissez une cible valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="293"/>
         <source>Please select a valid initiator.</source>
         <translation>Choisissez une commande valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="296"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>La cible et la commande ne peuvent pas être le même canal</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="301"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
         <source>Please select an action</source>
         <translation>Choisissez une action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="306"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="307"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
         <translation>Le mode lames est activé pour ce volet. L&apos;action «&#xa0;Aller à la position&#xa0;» est incompatible avec le mode lames.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="309"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Choisissez une autre action ou désactivez le mode lames dans la fenêtre de configuration du module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="315"/>
         <source>Already at maximum number of actions</source>
         <translation>Le nombre maximal d&apos;actions est déjà atteint</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="318"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="319"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="342"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="343"/>
         <source>A new action has been created for subject %s</source>
         <translation>Une nouvelle action a été créée pour la cible %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="378"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="379"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Impossible de permuter la cible et la commande.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>&amp;Detect..</source>
         <comment>subject</comment>
         <translation>&amp;Détecter...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>&amp;Select..</source>
         <comment>subject</comment>
         <translation>&amp;Sélectionner...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>&amp;Detect..</source>
         <comment>initiator</comment>
         <translation>Dé&amp;tecter...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="139"/>
         <source>&amp;Select..</source>
         <comment>initiator</comment>
         <translation>Sé&amp;lectionner...</translation>
@@ -16733,7 +16733,7 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="107"/>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -16803,34 +16803,34 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
         <translation>Verrouillé</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="96"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="101"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="112"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="118"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="117"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="129"/>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="133"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="138"/>
         <source>Confirm</source>
         <translation>Confirmer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="141"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="146"/>
         <source>&amp;Retry</source>
         <translation>&amp;Réessayer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="142"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="147"/>
         <source>Skip</source>
         <translation>Ignorer</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="143"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="148"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -17811,13 +17811,13 @@ Voulez-vous vraiment continuer&#xa0;?</numerusform>
 <context>
     <name>QxDetection</name>
     <message>
-        <location filename="../forms/main/DetectionDialog.cpp" line="30"/>
-        <location filename="../forms/main/DetectionDialog.cpp" line="32"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="31"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="33"/>
         <source>Attempting to detect...</source>
         <translation>Détection en cours...</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectionDialog.cpp" line="40"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="41"/>
         <source>&amp;Accept</source>
         <translation>&amp;Accepter</translation>
     </message>
@@ -18632,23 +18632,23 @@ QuorixLink n&apos;a pas été redémarré.</translation>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="147"/>
+        <location filename="../forms/common/ModalWait.cpp" line="148"/>
         <source>Please wait</source>
         <translation>Veuillez patienter</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="148"/>
+        <location filename="../forms/common/ModalWait.cpp" line="149"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Patientez pendant la récupération des adresses DALI de votre installation DALI.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="150"/>
+        <location filename="../forms/common/ModalWait.cpp" line="151"/>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="163"/>
+        <location filename="../forms/common/ModalWait.cpp" line="164"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
         <translation>L&apos;adressage DALI n&apos;a pas été confirmé&#xa0;: la connexion a été perdue.</translation>
     </message>
@@ -19415,23 +19415,23 @@ If an external DALI power supply is not available, you can enable the module&apo
 <context>
     <name>QxMain</name>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="42"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="44"/>
         <source>Please wait</source>
         <translation>Veuillez patienter</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="44"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="46"/>
         <source>Please wait while the operation is performed</source>
         <translation>Patientez pendant l&apos;exécution de l&apos;opération</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="93"/>
-        <location filename="../forms/common/WaitDialogs.cpp" line="96"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="95"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="98"/>
         <source>Establishing connection</source>
         <translation>Connexion en cours</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="95"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="97"/>
         <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
@@ -19507,33 +19507,33 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Effacer tous les résultats&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainForm.cpp" line="655"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="673"/>
+        <location filename="../forms/main/MainForm.cpp" line="674"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="702"/>
+        <location filename="../forms/main/MainForm.cpp" line="703"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="705"/>
+        <location filename="../forms/main/MainForm.cpp" line="706"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="709"/>
+        <location filename="../forms/main/MainForm.cpp" line="710"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="720"/>
+        <location filename="../forms/main/MainForm.cpp" line="721"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Aucune adresse https de la page de téléchargement n&apos;est définie. Indiquez-la dans %s, sous la clé «&#xa0;DownloadPage&#xa0;».</translation>
     </message>
@@ -19585,12 +19585,12 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="147"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="154"/>
         <source>Failed to open project</source>
         <translation>Impossible d&apos;ouvrir le projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="199"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19729,7 +19729,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="220"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="228"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
@@ -19765,8 +19765,8 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="249"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
@@ -20188,68 +20188,68 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="205"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="213"/>
         <source>Failed to save current project.</source>
         <translation>Impossible d&apos;enregistrer le projet actuel.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="261"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="269"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="280"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="290"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="300"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="329"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="316"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="337"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="326"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="334"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="382"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="390"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="388"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="396"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="470"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="477"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="485"/>
         <source>&amp;Normal mode</source>
         <translation>Mode &amp;normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="502"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Le fichier %s est introuvable dans le dossier %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="497"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="505"/>
         <source>The troubleshooting guide %s could not be opened.</source>
         <translation>Impossible d&apos;ouvrir le guide de dépannage %s.</translation>
     </message>
@@ -20259,7 +20259,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="467"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20268,7 +20268,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="484"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
@@ -20309,114 +20309,114 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
         <translation>Module non pris en charge par CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
         <source>F&amp;ile</source>
         <translation>F&amp;ichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
         <source>Open &amp;recent</source>
         <translation>Ouvrir un projet &amp;récent</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porter</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
         <source>Save &amp;As...</source>
         <translation>Enregistrer so&amp;us...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
         <source>Save project under a different filename</source>
         <translation>Enregistrer le projet sous un autre nom de fichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
         <source>&amp;Macro wizard</source>
         <translation>Assistant de &amp;macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
         <source>&amp;Actions</source>
         <translation>&amp;Actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
         <source>&amp;Scan this module</source>
         <translation>&amp;Scanner ce module</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
         <source>&amp;Test Mode</source>
         <translation>Mode &amp;test</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
         <source>&amp;Enable</source>
         <translation>&amp;Activer</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Disable</source>
         <translation>&amp;Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Write Protection</source>
         <translation>&amp;Protection en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
         <source>&amp;Advanced</source>
         <translation>A&amp;vancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
         <source>Home</source>
         <translation>Accueil</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Project</source>
         <translation>Projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Travail hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
         <source>Tools</source>
         <translation>Outils</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Débogage</translation>
     </message>
@@ -20436,88 +20436,88 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
         <translation>0 octet/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="316"/>
         <source>Project navigation</source>
         <translation>Navigation du projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="336"/>
         <source>Address notation</source>
         <translation>Notation des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="341"/>
         <source>What is this?...</source>
         <translation>Qu&apos;est-ce que c&apos;est&#xa0;?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>Masq&amp;uer les canaux désactivés</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Aide, les adresses de mon projet ont changé&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="384"/>
         <source>&amp;More info</source>
         <translation>P&amp;lus d&apos;infos</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="390"/>
         <source>Navigator</source>
         <translation>Navigateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="395"/>
         <source>Detector</source>
         <translation>Détecteur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="418"/>
         <source>New project</source>
         <translation>Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="418"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Démarrez un nouveau projet avec l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
         <source>Open project</source>
         <translation>Ouvrir un projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Ouvrir un fichier de projet QuorixLink existant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="431"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="433"/>
         <source>Open</source>
         <translation>Ouvrir</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open back-up</source>
         <translation>Ouvrir une sauvegarde</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Open a backed-up project file.</source>
         <translation>Ouvrir une sauvegarde d&apos;un fichier de projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="424"/>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
@@ -20533,12 +20533,12 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
         <translation>&amp;Ouvrir</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="441"/>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="449"/>
         <source>Actions</source>
         <translation>Actions</translation>
     </message>
@@ -20806,7 +20806,7 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Télécharger la dernière version en ligne</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="40"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="41"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -20924,17 +20924,17 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Adresse(s) en double (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="305"/>
         <source>Initiator</source>
         <translation>Commande</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="306"/>
         <source>Action</source>
         <translation>Action</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="306"/>
         <source>Subject</source>
         <translation>Cible</translation>
     </message>
@@ -20969,12 +20969,12 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Tout éteindre avec surveillance</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="232"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="233"/>
         <source>Layer</source>
         <translation>Couche</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="252"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="253"/>
         <source>Group</source>
         <translation>Groupe</translation>
     </message>
@@ -21596,54 +21596,54 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="55"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="57"/>
         <source>Operate</source>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Select all</source>
         <translation>Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="114"/>
         <source>Deselect all</source>
         <translation>Tout désélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="117"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="119"/>
         <source>Show only selected channels</source>
         <translation>Afficher uniquement les canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="135"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="137"/>
         <source>Select a channel to start operating</source>
         <translation>Sélectionnez un canal pour le piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="237"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="279"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="281"/>
         <source>no channels selected</source>
         <translation>aucun canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
         <source>1 channel selected</source>
         <translation>1 canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="270"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="245"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="272"/>
         <source>%d channels selected</source>
         <translation>%d canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="394"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="394"/>
         <source>Pressed+</source>
         <translation>Appuyé+</translation>
     </message>
@@ -21865,7 +21865,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="109"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
@@ -22098,209 +22098,209 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Exemples</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="56"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Journal des paquets Quorix (*.log);;Fichier texte (*.txt);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="73"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="315"/>
         <source>Packet monitor</source>
         <translation>Moniteur de paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="83"/>
         <source>PAUSED</source>
         <translation>EN PAUSE</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="165"/>
         <source>Display filter</source>
         <translation>Filtre d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>Pause</source>
         <translation>Suspendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Resume</source>
         <translation>Reprendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
         <source>Use</source>
         <translation>Utiliser</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
         <source>Resend</source>
         <translation>Renvoyer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Save log</source>
         <translation>Enregistrer le journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="150"/>
         <source>Load log</source>
         <translation>Charger un journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="151"/>
         <source>Logs</source>
         <translation>Journaux</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="177"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show complete data packet</source>
         <translation>Afficher le paquet de données complet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
         <source>Show data bytes in binary</source>
         <translation>Afficher les octets de données en binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Logging</source>
         <translation>Journalisation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="250"/>
         <source>Traffic</source>
         <translation>Trafic</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="358"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Bonjour&#xa0;! Bonne utilisation de QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="359"/>
         <source>There are no hamsters here!</source>
         <translation>Il n&apos;y a pas de hamsters ici&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="493"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Voulez-vous vraiment effacer le journal&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="505"/>
         <source>Save packet log</source>
         <translation>Enregistrer le journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="523"/>
         <source>Load packet log</source>
         <translation>Charger un journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="37"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="38"/>
         <source>Memory Viewer - %s</source>
         <translation>Visionneuse de mémoire - %s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="46"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="46"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="47"/>
         <source>&amp;Find...</source>
         <translation>&amp;Rechercher...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="50"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="51"/>
         <source>&amp;Go to Address...</source>
         <translation>&amp;Aller à l&apos;adresse...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="53"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
         <source>&amp;Tools</source>
         <translation>&amp;Outils</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="55"/>
         <source>&amp;Factory defaults</source>
         <translation>&amp;Réglages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="57"/>
         <source>&amp;Export to CSV</source>
         <translation>&amp;Exporter en CSV</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="59"/>
         <source>Full write</source>
         <translation>Écriture complète</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="63"/>
         <source>It seems you have not yet read this module</source>
         <translation>Il semble que vous n&apos;ayez pas encore lu ce module</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
         <source>Show everything</source>
         <translation>Tout afficher</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
         <source>Show only modified</source>
         <translation>Afficher uniquement les modifiés</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="78"/>
         <source>Show write protected</source>
         <translation>Afficher les protégés en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Hexadecimal</source>
         <translation>Hexadécimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Binary</source>
         <translation>Binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Decimal</source>
         <translation>Décimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Save memory debug</source>
         <translation>Enregistrer le débogage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="206"/>
         <source>Memory debug (*.csv)</source>
         <translation>Débogage mémoire (*.csv)</translation>
     </message>
@@ -22554,7 +22554,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation type="vanished">Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <location filename="../app/QxProj/Project.cpp" line="51"/>
         <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
         <translation>
             <numerusform>Ce projet contient %n module d&apos;un type que cette version de QuorixLink ne peut pas afficher (%s). Il reste tel quel dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour le modifier.</numerusform>
@@ -22562,22 +22562,22 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="119"/>
+        <location filename="../app/QxProj/Project.cpp" line="129"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="127"/>
+        <location filename="../app/QxProj/Project.cpp" line="140"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Un problème est survenu à la lecture du fichier QZP. Son format semble incorrect.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="171"/>
+        <location filename="../app/QxProj/Project.cpp" line="180"/>
         <source>Trying to save a project with no filename</source>
         <translation>Tentative d&apos;enregistrer un projet sans nom de fichier</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="216"/>
+        <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22586,7 +22586,7 @@ Save over it and lose those changes?</source>
 L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="228"/>
+        <location filename="../app/QxProj/Project.cpp" line="237"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Impossible de copier le projet vers la sauvegarde «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -22679,12 +22679,12 @@ Reconfigurez le module.</translation>
         <translation>La clé d&apos;authentification mémorisée de la connexion réseau contient «&#xa0;%s&#xa0;», que le fichier de projet ne peut pas enregistrer.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="49"/>
+        <location filename="../app/QxProj/PaletteTextsElement.cpp" line="50"/>
         <source>A module of type %s at address %s has %d palette colours, but the file holds more.</source>
         <translation>Un module de type %s à l&apos;adresse %s a %d couleurs de palette, mais le fichier en contient davantage.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="53"/>
+        <location filename="../app/QxProj/PaletteTextsElement.cpp" line="54"/>
         <source>A module of type %s at address %s has no palette colour %d.</source>
         <translation>Un module de type %s à l&apos;adresse %s n&apos;a pas de couleur de palette %d.</translation>
     </message>
@@ -23219,37 +23219,37 @@ Reconfigurez le module.</translation>
         <translation>Valeur</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="64"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="66"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="67"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="69"/>
         <source>Fade rate (%.2f steps/s)</source>
         <translation>Vitesse de variation (%.2f pas/s)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="68"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="70"/>
         <source>Fade time (%.2f s)</source>
         <translation>Durée de variation (%.2f s)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="227"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="229"/>
         <source>%s (set in subject module configuration)</source>
         <translation>%s (réglé dans la configuration du module cible)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="247"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="249"/>
         <source>Direct</source>
         <translation>Direct</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="335"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="337"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="335"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="337"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
@@ -23690,27 +23690,27 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
 <context>
     <name>QxTabs</name>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="58"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="60"/>
         <source>Program steps</source>
         <translation>Étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="63"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="65"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="68"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="70"/>
         <source>Sunrise / Sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="73"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="75"/>
         <source>Blind</source>
         <translation>Volet</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="78"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="80"/>
         <source>Dimmer</source>
         <translation>Variateur</translation>
     </message>
@@ -23726,7 +23726,7 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
         <translation type="vanished">La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>
             <numerusform>La connexion a été perdue&#xa0;; %n module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</numerusform>
@@ -23734,88 +23734,88 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
         </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="79"/>
         <source>%d bytes/sec.</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="86"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="177"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="100"/>
         <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>This module</source>
         <translation>Ce module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="112"/>
         <source>Sync total</source>
         <translation>Synchronisation totale</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Module:</source>
         <translation>Module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Memory size:</source>
         <translation>Taille de la mémoire&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Type:</source>
         <translation>Type&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Address:</source>
         <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Build:</source>
         <translation>Build&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
         <source>Speed:</source>
         <translation>Vitesse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="125"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="244"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="284"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23830,22 +23830,22 @@ Type&#xa0;: %s<byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="288"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="314"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="330"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="366"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>
@@ -23903,14 +23903,12 @@ Le module n&apos;a pas répondu à temps.</translation>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="55"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
-        <translation>%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
+        <translation type="vanished">%s n&apos;est pas une heure valable. Saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="62"/>
         <source>%s is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
-        <translation>%s n&apos;est pas une heure valable. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez les heures et les minutes, par exemple 07:45.</translation>
+        <translation type="vanished">%s n&apos;est pas une heure valable. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez les heures et les minutes, par exemple 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -24189,6 +24187,26 @@ la barre d&apos;outils de la fenêtre principale.</translation>
         <source>Sunday</source>
         <translation>Dimanche</translation>
     </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="56"/>
+        <source>%s has seconds. Press Tab or select the time, then type only the hours and the minutes, 07:45 for example.</source>
+        <translation>%s contient des secondes. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez uniquement les heures et les minutes, par exemple 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="58"/>
+        <source>%s has seconds. Type only the hours and the minutes, 07:45 for example.</source>
+        <translation>%s contient des secondes. Saisissez uniquement les heures et les minutes, par exemple 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="60"/>
+        <source>%s cannot be read as a time. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s ne se lit pas comme une heure. Appuyez sur Tab ou sélectionnez l&apos;heure, puis saisissez les heures et les minutes, par exemple 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="62"/>
+        <source>%s cannot be read as a time. Type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s ne se lit pas comme une heure. Saisissez les heures et les minutes, par exemple 07:45.</translation>
+    </message>
 </context>
 <context>
     <name>QxZoneSelection</name>
@@ -24339,8 +24357,8 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="473"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
@@ -24365,12 +24383,12 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
         <translation>Vous avez atteint le nombre maximal de capteurs visibles (%1) sur ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="332"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Réglage de vos sondes de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="333"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -24387,54 +24405,54 @@ Les sondes de température distantes des panneaux en verre et du KMQ12 peuvent �
 Les autres sondes de température distantes peuvent seulement être affichées.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Main</source>
         <translation>Principal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="341"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="360"/>
         <source>Module does not support remote sensors</source>
         <translation>Le module ne gère pas les capteurs distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="395"/>
         <source>Local</source>
         <translation>Local</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="395"/>
         <source>Remote</source>
         <translation>Distant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="429"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Cette sonde de température ne peut pas être ajoutée, car elle n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
 Donnez une adresse à la sonde de température dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="470"/>
         <source>Adjusting your analog sensors</source>
         <translation>Réglage de vos capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -24443,17 +24461,17 @@ These sensors can only be displayed and not controlled.</source>
 Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="473"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="495"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Le module ne gère pas les capteurs analogiques distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="536"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="524"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Ce capteur analogique ne peut pas être ajouté, car il n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
@@ -24558,52 +24576,52 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&
         <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="100"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="102"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>«&#xa0;%s&#xa0;» n&apos;a pas de valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
         <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
         <translation>L&apos;unité «&#xa0;%s&#xa0;» du fichier est enregistrée sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;une unité, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="123"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="125"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>une précision de %d chiffres n&apos;est pas comprise entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="129"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="131"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>le type de capteur %d n&apos;est pas compris entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="140"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="142"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>un point de données se compose d&apos;une mesure, de «&#xa0;=&#xa0;» et d&apos;une valeur affichée</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="144"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="146"/>
         <source>a sensor holds at most %d data points</source>
         <translation>un capteur contient au plus %d points de données</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="149"/>
         <source>the sensor type has no measurement unit</source>
         <translation>le type de capteur n&apos;a pas d&apos;unité de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="166"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="168"/>
         <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
         <translation>Le nom de capteur «&#xa0;%s&#xa0;» du fichier est enregistré sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;un nom, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="203"/>
         <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
         <translation>Le fichier est vide ou tronqué&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="205"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="207"/>
         <source>The sensor file: %s</source>
         <translation>Le fichier de capteur&#xa0;: %s</translation>
     </message>
@@ -24676,38 +24694,38 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="322"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Le module ne prend pas en charge le lever/coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="185"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="210"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="212"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24716,42 +24734,42 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="283"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="284"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="319"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="374"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="375"/>
         <source>The sunrise of %s can be from %s to %s: the module stores the sunrises as steps of about two hours at most from one entry to the next.</source>
         <translation>Le lever du soleil du %s peut aller de %s à %s&#xa0;: le module enregistre les levers du soleil par écarts de deux heures environ au plus d&apos;une date à la suivante.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="378"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="379"/>
         <source>The sunset of %s can be from %s to %s: the module stores the sunsets as steps of about two hours at most from one entry to the next.</source>
         <translation>Le coucher du soleil du %s peut aller de %s à %s&#xa0;: le module enregistre les couchers du soleil par écarts de deux heures environ au plus d&apos;une date à la suivante.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="383"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="384"/>
         <source>The sunrise of %s cannot be changed: the sunrises before and after it lie too far apart for the module. Reset the calendar.</source>
         <translation>Le lever du soleil du %s ne peut pas être modifié&#xa0;: les levers du soleil qui l&apos;entourent sont trop éloignés pour le module. Réinitialisez le calendrier.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="386"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="387"/>
         <source>The sunset of %s cannot be changed: the sunsets before and after it lie too far apart for the module. Reset the calendar.</source>
         <translation>Le coucher du soleil du %s ne peut pas être modifié&#xa0;: les couchers du soleil qui l&apos;entourent sont trop éloignés pour le module. Réinitialisez le calendrier.</translation>
     </message>
@@ -25157,32 +25175,32 @@ AUTOMATIQUE</translation>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="180"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="194"/>
         <source>Never</source>
         <translation>Jamais</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="199"/>
         <source>Timer Step</source>
         <translation>Étape de minuterie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="201"/>
         <source>Schedule</source>
         <translation>Planification</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="203"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="204"/>
         <source>Time:</source>
         <translation>Heure&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="212"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>

@@ -46,223 +46,223 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>AlarmConditionDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="63"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="73"/>
         <source>higher than or equal to</source>
         <translation>hoger dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="63"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="71"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="72"/>
         <source>lower than</source>
         <translation>lager dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="64"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="65"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="137"/>
         <source>Current power of the counter is between activation and deactivation levels</source>
         <translation>Het huidige vermogen van de teller ligt tussen activerings- en deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="71"/>
         <source>When &quot;%s&quot; is %s</source>
         <translation>Als &quot;%s&quot; %s is</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="78"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="80"/>
         <source>Fill the input box with the current value</source>
         <translation>Het invoerveld vullen met de huidige waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="95"/>
         <source>Time during which the activation level has to be exceeded before the channel is pressed</source>
         <translation>Tijd dat het activeringsniveau overschreden moet zijn voordat het kanaal wordt ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="100"/>
         <source>Time during which the deactivation level has to be exceeded before the channel is released</source>
         <translation>Tijd dat het deactiveringsniveau overschreden moet zijn voordat het kanaal wordt losgelaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="133"/>
         <source>Higher than or equal to</source>
         <translation>Hoger dan of gelijk aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="134"/>
         <source>Lower than</source>
         <translation>Lager dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="146"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="342"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="343"/>
         <source>Active mode threshold</source>
         <translation>Drempel van de actieve modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="148"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="149"/>
         <source> offset </source>
         <translation> offset </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="155"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="156"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="156"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="157"/>
         <source>Rain</source>
         <translation>Regen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="157"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="158"/>
         <source>Light</source>
         <translation>Licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="159"/>
         <source>Wind</source>
         <translation>Wind</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="209"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="461"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="210"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="462"/>
         <source>Alarm threshold settings</source>
         <translation>Instellingen alarmdrempel</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="215"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="314"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="216"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="315"/>
         <source>Could not get sensor</source>
         <translation>Kan de sensor niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="223"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="224"/>
         <source>Choose the sensor for this condition</source>
         <translation>Kies de sensor voor deze voorwaarde.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="224"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="225"/>
         <source>Choose whether the activation threshold has to be exceeded or undershot</source>
         <translation>Kies of de activeringsdrempel overschreden of onderschreden moet worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="234"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="235"/>
         <source>The value of the threshold (in case of an absolute value), or the offset to be added to the mode threshold (in case of a mode threshold)</source>
         <translation>De waarde van de drempel (bij een absolute waarde), of de offset die bij de drempel van de modus wordt opgeteld (bij een modusdrempel)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="237"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="238"/>
         <source>Only after the threshold value has been continuously exceeded during at least this duration, will this condition change from FALSE to TRUE</source>
         <translation>Pas als de drempel minstens zo lang onafgebroken overschreden is, gaat deze voorwaarde van ONWAAR naar WAAR</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="244"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="245"/>
         <source>Choose the type of activation level. This can be an absolute value (eg. 1000 lux), or it can relate to a mode. For more information about modes, cfr. the general explanation in the tab Modes (under the Sensor tab)</source>
         <translation>Kies het soort activeringsniveau. Dit kan een absolute waarde zijn (bv. 1000 lux) of een waarde die bij een modus hoort. Meer over modi vindt u in de algemene uitleg op het tabblad Modi (onder het tabblad Sensor)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="250"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="251"/>
         <source>Choose the type of deactivation level. This can be an absolute value (eg. 1000 lux), or it can relate to a mode. For more information about modes, cfr. the general explanation in the tab Modes (under the Sensor tab)</source>
         <translation>Kies het soort deactiveringsniveau. Dit kan een absolute waarde zijn (bv. 1000 lux) of een waarde die bij een modus hoort. Meer over modi vindt u in de algemene uitleg op het tabblad Modi (onder het tabblad Sensor)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="264"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="489"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="265"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="490"/>
         <source>During at least:</source>
         <translation>Gedurende minstens:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="267"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="492"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="268"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="493"/>
         <source>This condition is activated</source>
         <translation>Deze voorwaarde wordt geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="269"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="494"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="270"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="495"/>
         <source>When</source>
         <translation>Als</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="271"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="496"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="272"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="497"/>
         <source>Is</source>
         <translation>Is</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="273"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="498"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="499"/>
         <source>Activation level:</source>
         <translation>Activeringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="499"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="275"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="500"/>
         <source>This condition is deactivated</source>
         <translation>Deze voorwaarde wordt gedeactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="277"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="502"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="278"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="503"/>
         <source>Deactivation level:</source>
         <translation>Deactiveringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="287"/>
         <source>Please make sure that the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="338"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="339"/>
         <source>Absolute value</source>
         <translation>Absolute waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="350"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="425"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="435"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="351"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="426"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="436"/>
         <source>Unknown activation mode</source>
         <translation>Onbekende activeringsmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="351"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="428"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="436"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="352"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="429"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="437"/>
         <source>Unknown deactivation mode</source>
         <translation>Onbekende deactiveringsmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="375"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="442"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="592"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="443"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="446"/>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="377"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="447"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="594"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="506"/>
         <source>Current:</source>
         <translation>Huidige waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="510"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="511"/>
         <source>&amp;Legend</source>
         <translation>&amp;Legenda</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="532"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="533"/>
         <source>Not connected</source>
         <translation>Niet verbonden</translation>
     </message>
@@ -409,42 +409,42 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>AnalogDebugDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="246"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="263"/>
         <source>Print</source>
         <translation>Afdrukken</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="252"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="269"/>
         <source>From</source>
         <translation>Van</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="253"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="270"/>
         <source>To</source>
         <translation>Tot</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="255"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="272"/>
         <source>Raw:</source>
         <translation>Ruw:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="256"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="273"/>
         <source>Readout:</source>
         <translation>Weergave:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="258"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="275"/>
         <source>Measurement:</source>
         <translation>Meting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="260"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="277"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="288"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="305"/>
         <source>Printing stopped after %d lines</source>
         <translation>Afdrukken gestopt na %d regels</translation>
     </message>
@@ -452,58 +452,58 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>AnalogSensorCalibrationForm</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="137"/>
         <source>Sensor calibration</source>
         <translation>Sensorkalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="127"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="144"/>
         <source>The entered value (positive or negative) will be added to the current measurement/readout. Select in the dropdown to the right whether you want to enter the value in measurement units (mV, mA, Hz or Ohm) or in readout units (eg. °C, ppm, ...)</source>
         <translation>De ingevoerde waarde (positief of negatief) wordt opgeteld bij de huidige meting/uitlezing. Kies in de keuzelijst rechts of u de waarde invoert in meeteenheden (mV, mA, Hz of Ohm) of in weergave-eenheden (bv. °C, ppm, ...)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="132"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="149"/>
         <source>Measurement:</source>
         <translation>Meting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="136"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="153"/>
         <source>Current reading without offset:</source>
         <translation>Huidige waarde zonder offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="138"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="155"/>
         <source>Use a range between:</source>
         <translation>Gebruik een bereik tussen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="157"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="157"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="141"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="158"/>
         <source>Reset</source>
         <translation>Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="160"/>
         <source>Pressing this button will reset the offset to zero</source>
         <translation>Met deze knop zet u de offset terug op nul</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="169"/>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="184"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="186"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="201"/>
         <source> and </source>
         <translation> en </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="205"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="222"/>
         <source>Do you wish to reset the calibration?</source>
         <translation>Wilt u de kalibratie terugzetten?</translation>
     </message>
@@ -511,32 +511,32 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>AnalogSensorConfigurationPointDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="70"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="72"/>
         <source>Configuration point</source>
         <translation>Configuratiepunt</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="81"/>
         <source>Measurement:</source>
         <translation>Meting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="84"/>
         <source>Use increments of:</source>
         <translation>In stappen van:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="88"/>
         <source>Readout:</source>
         <translation>Weergave:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="93"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="93"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -646,52 +646,52 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
 <context>
     <name>BitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="61"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="62"/>
         <source>Change top-left icon</source>
         <translation>Pictogram linksboven wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="63"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="64"/>
         <source>Change top-right icon</source>
         <translation>Pictogram rechtsboven wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="65"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="66"/>
         <source>Change bottom-left icon</source>
         <translation>Pictogram linksonder wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="67"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="68"/>
         <source>Change bottom-right icon</source>
         <translation>Pictogram rechtsonder wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="81"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="92"/>
         <source>Use bold text</source>
         <translation>Vette tekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="93"/>
         <source>Horizontal divider</source>
         <translation>Horizontale scheidingslijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="94"/>
         <source>Vertical divider</source>
         <translation>Verticale scheidingslijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="87"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="98"/>
         <source>OLED image editor</source>
         <translation>OLED-afbeeldingseditor</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="113"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="167"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="180"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>De module bevat afbeeldingsgegevens die QuorixLink niet kent. Als u doorgaat, wordt uw afbeelding gewist. Wilt u doorgaan?</translation>
     </message>
@@ -1268,12 +1268,12 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <translation>Modus %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="567"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="568"/>
         <source>Do you want to reset the type of the sensor? This will clear the data points</source>
         <translation>Wilt u het type van de sensor terugzetten? Dit wist de datapunten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="584"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="585"/>
         <source>Reduce the number of digits after the decimal point? This will reduce the precision of the readout</source>
         <translation>Minder cijfers na de komma? Dit verlaagt de precisie van de weergave</translation>
     </message>
@@ -1283,37 +1283,37 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <translation>Er bestaat al een configuratiepunt met deze meting (%s). Wilt u het vervangen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="604"/>
         <source>The maximum amount of configuration points has been reached, cannot create any new ones</source>
         <translation>Het maximumaantal configuratiepunten is bereikt, er kunnen geen nieuwe meer bij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="636"/>
         <source>Do you wish to remove the datapoint(s)?</source>
         <translation>Wilt u de datapunten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="655"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
         <translation>Let op: deze modusdrempel wordt door een of meer alarmen gebruikt. Controleer de alarmen nadat u deze waarde hebt gewijzigd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="677"/>
         <source>You need to be connected to the bus before you can calibrate this sensor</source>
         <translation>U moet met de bus verbonden zijn om deze sensor te kalibreren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="708"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="683"/>
         <source>To apply the calibration, a synchronize is required</source>
         <translation>Om de kalibratie toe te passen, is een synchronisatie nodig</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="697"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Kan &quot;%s&quot; niet openen: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="729"/>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="704"/>
         <source>&quot;%s&quot; was not loaded.
 %s</source>
         <translation>&quot;%s&quot; is niet geladen.
@@ -1485,42 +1485,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="137"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="138"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="140"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="144"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="149"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -1528,127 +1528,127 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
 <context>
     <name>ConfigFormDC</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="62"/>
         <source>Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Het kiezen van de minimale stuurspanning wordt alleen ondersteund door modules met build 1509 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="68"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="69"/>
         <source>Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a firmware update with the Firmware Update tool (menu Tools).</source>
         <translation>Het kiezen van de dimsnelheid wordt alleen ondersteund door modules met build 1915 of hoger. U kunt een firmware-update uitvoeren via Extra &gt; Firmware-updates.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="99"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
         <source>Dim speed</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="101"/>
         <source>Slow (8s)</source>
         <translation>Traag (8 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="137"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="138"/>
         <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
         <translation>Vink dit alleen aan als andere dimmerkanalen (volgers) dit dimmerkanaal (master) volgen met de actie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="140"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
         <translation>&quot;213. Volger (volgt de bediening)&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
         <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
         <translation>Laat het bij volgers uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="162"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="163"/>
         <source>Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used with KMQ68.</source>
         <translation>Pas deze waarde aan als de lamp niet (goed) werkt bij lage dimwaarden. Minimaal 0,5 V bij gebruik met KMQ68.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
         <source>Volts</source>
         <translation>Volt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
         <source>Minimum control voltage:</source>
         <translation>Minimale stuurspanning:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="167"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
         <source>Linear</source>
         <translation>Lineair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="168"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Logarithmic (LED)</source>
         <translation>Logaritmisch (LED)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="170"/>
         <source>Selecting the dim curve is only supported for modules of build 1219 or higher.</source>
         <translation>Het kiezen van de dimcurve wordt alleen ondersteund door modules met build 1219 of hoger.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
         <source>0V to 10V dimmer</source>
         <translation>Dimmer 0 V tot 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
         <source>1V to 10V dimmer</source>
         <translation>Dimmer 1 V tot 10 V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="174"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
         <translation>Bij lang indrukken om op of neer te dimmen is dit de tijd om van 0% tot 100% of van 100% tot 0% te gaan. (Deze instelling heeft geen invloed op de dimsnelheid van aan- en uitacties, of op de dimduur van sfeerdimniveau, langzaam aan, langzaam uit enz.). Deze waarde geldt voor alle kanalen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="178"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="179"/>
         <source>Fast (default - 4s)</source>
         <translation>Snel (standaard - 4 s)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="183"/>
         <source>Minimum control voltage</source>
         <translation>Minimale stuurspanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="193"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="194"/>
         <source>Dim curve</source>
         <translation>Dimcurve</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="199"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="200"/>
         <source>Operation</source>
         <translation>Werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="274"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="280"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="281"/>
         <source>Start delay:</source>
         <translation>Startvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="283"/>
         <source>Switch off delay:</source>
         <translation>Uitschakelvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="265"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="266"/>
         <source>Delays:</source>
         <translation>Vertragingen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="285"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="286"/>
         <source>In case a relay is used to switch on the power supply, the start delay allows the power supply to be fully activated before dimming. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
@@ -1657,7 +1657,7 @@ In other words: when dimming up from 0% first the relay will be switched on, and
 Met andere woorden: bij het opdimmen vanaf 0% functioneert het zo: eerst wordt het relais ingeschakeld, en pas na de &quot;startvertraging&quot; worden de dimwaarden verstuurd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="289"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="290"/>
         <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
@@ -1666,32 +1666,32 @@ In other words: when dimming to 0%, the relay will only be switched off after th
 Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld nadat de &quot;uitschakelvertraging&quot; verstreken is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="321"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="322"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="323"/>
         <source>Multi Step Presets</source>
         <translation>Meerstapsvoorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="324"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
         <source>Delays</source>
         <translation>Vertragingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="325"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
         <source>Is master if configured as master/slave</source>
         <translation>Is master bij master/volger-configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="326"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="327"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="329"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="330"/>
         <source>Dimmer %d</source>
         <translation>Dimmer %d</translation>
     </message>
@@ -1915,90 +1915,90 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIR</name>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="64"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="64"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>Assigned channel</source>
         <translation>Toegewezen kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="72"/>
         <source>Response Time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="343"/>
         <source>Enable feedback</source>
         <translation>Terugmelding inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="343"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="342"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="344"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
         <source>&amp;Assign...</source>
         <translation>&amp;Toewijzen...</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
         <source>&amp;Unassign</source>
         <translation>Toewijzing &amp;opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
         <source>&amp;Properties</source>
         <translation>&amp;Eigenschappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
         <source>Hide module names</source>
         <translation>Modulenamen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="82"/>
         <source>Hide unassigned channels</source>
         <translation>Niet-toegewezen kanalen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
         <source>Assigning a channel</source>
         <translation>Een kanaal toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="98"/>
         <source>The KMQ10 has a total of 40 entries. Each entry can simulate button presses for an existing channel.<byte value="xd"/>
 <byte value="xd"/>
 The first 8 entries are fixed, the other entries can be assigned freely.</source>
@@ -2007,75 +2007,75 @@ The first 8 entries are fixed, the other entries can be assigned freely.</source
 De eerste 8 plaatsen liggen vast, de andere kunt u vrij toewijzen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="101"/>
         <source>List of entries:</source>
         <translation>Lijst van plaatsen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="115"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="117"/>
         <source>The response time of an assigned channel determines the delay before the channel is activated with the remote control.</source>
         <translation>De reactietijd van een toegewezen kanaal bepaalt hoe lang het duurt voordat de afstandsbediening het kanaal activeert.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="121"/>
         <source>&amp;Remote</source>
         <translation>&amp;Afstandsbediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="124"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="125"/>
         <source>Control LED feedback for each IR sensor</source>
         <translation>Terugmeldleds per IR-sensor instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="132"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="133"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="136"/>
         <source>Feedback</source>
         <translation>Terugmelding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
         <source>Control the behavior of the feedback LEDs on the front of the KMQ10 module.</source>
         <translation>Stel hier in hoe de terugmeldleds op de voorkant van de KMQ10 werken.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="194"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="273"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="274"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
         <translation>Dit kanaal is uitgeschakeld en werkt niet. Wilt u het inschakelen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="286"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
         <translation>Toewijzing van &apos;%1&apos; aan plaats %2 opheffen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="317"/>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="319"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
         <source>IR Button Properties</source>
         <translation>Eigenschappen IR-knop</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="345"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="347"/>
         <source>IR Sensor Properties</source>
         <translation>Eigenschappen IR-sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="351"/>
         <source>LED Feedback</source>
         <translation>Terugmeldled</translation>
     </message>
@@ -2922,72 +2922,72 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ21</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="352"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
         <source>Inductive mode</source>
         <translation>Inductieve modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="353"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="354"/>
         <source>Resistive mode</source>
         <translation>Resistieve modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="355"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="356"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
         <translation>Bij lang indrukken om op of neer te dimmen is dit de tijd om van 0% tot 100% of van 100% tot 0% te gaan. (Deze instelling heeft geen invloed op de dimsnelheid van aan- en uitacties, of op de dimduur van sfeerdimniveau, langzaam aan, langzaam uit enz.).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="360"/>
         <source>Fast (4s - default)</source>
         <translation>Snel (4 s - standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="366"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="367"/>
         <source>Operation:</source>
         <translation>Werking:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="369"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="370"/>
         <source>Dimmer suitable for lamps connected using a conventional transformer (block, toroid).</source>
         <translation>Dimmer voor lampen op een klassieke transformator (blok, ringkern).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="372"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="373"/>
         <source>Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with leading edge phase control.</source>
         <translation>Dimmer voor halogeenlampen, sommige dimbare LED-lampen en sommige elektronische transformatoren met fase-aansnijding.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="376"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="377"/>
         <source>Minimal dimming value</source>
         <translation>Minimale dimwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="379"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="380"/>
         <source>Minimal dimming value:</source>
         <translation>Minimale dimwaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="385"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="386"/>
         <source>Increase this value if the lamp does not work (correctly) at low dimming values.</source>
         <translation>Verhoog deze waarde als de lamp niet (goed) werkt bij lage dimwaarden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="444"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="445"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="446"/>
         <source>Multi step presets</source>
         <translation>Meerstapsvoorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="450"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
         <source>Is master in a master/slave configuration (follow)</source>
         <translation>Is master in een master/volger-configuratie (volgen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="451"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="452"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -3417,67 +3417,67 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ58_20</name>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="498"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="499"/>
         <source>Channel %1</source>
         <translation>Kanaal %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="500"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
         <source>Config</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="501"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="502"/>
         <source>Multi-step dimmer</source>
         <translation>Meerstapsdimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="519"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="520"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="526"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="527"/>
         <source>Minimum dim voltage</source>
         <translation>Minimale dimspanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="528"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="529"/>
         <source>V</source>
         <translation>V</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="532"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="533"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="538"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="539"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="544"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="545"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="546"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="547"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="550"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="551"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="552"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="553"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DimmerWindows.cpp" line="556"/>
+        <location filename="../forms/config/windows/DimmerWindows.cpp" line="557"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
@@ -3584,84 +3584,84 @@ Automatically rolling blinds up or down using clock alarms can only be enabled a
 Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="175"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="177"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="180"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="179"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="180"/>
         <source>Alarm 2</source>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="181"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Rolluiken op/neer bij klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="182"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="183"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Rolluiken op/neer bij klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="189"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="249"/>
         <source>Offset:</source>
         <translation>Offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="250"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="251"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="194"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="219"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="221"/>
         <source>&amp;Reset all</source>
         <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="243"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="244"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Rolluiken op bij zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="253"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Rolluiken neer bij zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="257"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3670,7 +3670,7 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="297"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="298"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten naar de standaardwaarden?</translation>
     </message>
@@ -4295,17 +4295,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="83"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="84"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="85"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="88"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="89"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -4517,179 +4517,179 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="63"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="64"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="65"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="66"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="84"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
         <source>Load a bitmap from file</source>
         <translation>Bitmap uit een bestand laden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Save bitmap to file</source>
         <translation>Bitmap in een bestand opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
         <source>Open bitmap editor</source>
         <translation>Afbeeldingseditor openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="238"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="241"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="242"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt voor<byte value="xd"/>
 alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="131"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="135"/>
         <source>LED backlight</source>
         <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="143"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="144"/>
         <source>&amp;Enable all</source>
         <translation>Alles &amp;inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
         <source>&amp;Disable all</source>
         <translation>Alles uitscha&amp;kelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="150"/>
         <source>Intensity:</source>
         <translation>Intensiteit:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="153"/>
         <source>OLED intensity</source>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="160"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="244"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="245"/>
         <source>Enable the infrared receiver</source>
         <translation>Infraroodontvanger inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="247"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="248"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="249"/>
         <source>Show the clock page</source>
         <translation>Klokpagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="252"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="253"/>
         <source>Menu language:</source>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="168"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
         <source>Last page visited</source>
         <translation>Laatst bezochte pagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
         <source>First page (default)</source>
         <translation>Eerste pagina (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="170"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
         <source>Energy counter</source>
         <translation>Energieteller</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="183"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>De startpagina is de pagina die actief wordt na het ontwaken uit de schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="188"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="257"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>De toets OMLAAG gebruiken om naar de volgende groep items te springen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="193"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="194"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="240"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="239"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="240"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="306"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="347"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de energietellers, maar er zijn geen energietellers ingesteld. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="351"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
         <translation>De startpagina van de module staat op de temperatuursensor, maar de pagina van de temperatuursensor is verborgen. Wilt u de startpagina terugzetten?</translation>
     </message>
@@ -4744,7 +4744,7 @@ alle drukknoppen van deze module</translation>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="172"/>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
@@ -4775,8 +4775,8 @@ alle drukknoppen van deze module</translation>
         <translation>Analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="303"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="229"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="304"/>
         <source>Button %1:</source>
         <translation>Toets %1:</translation>
     </message>
@@ -4804,77 +4804,77 @@ alle drukknoppen van deze module</translation>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="73"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="72"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="85"/>
         <source>Screensaver page:</source>
         <translation>Pagina schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="87"/>
         <source>Screensaver activation delay:</source>
         <translation>Vertraging schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="90"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="89"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="95"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="94"/>
         <source>Startup</source>
         <translation>Opstarten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="108"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="109"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="110"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="111"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="112"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="114"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="113"/>
         <source>Italian</source>
         <translation>Italiaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="124"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm gedimd of uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="125"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="192"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="191"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="218"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="217"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
@@ -5860,99 +5860,99 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
 <context>
     <name>CounterAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="73"/>
         <source>Channel does not support IEnergyCounterAlarm</source>
         <translation>Kanaal ondersteunt IEnergyCounterAlarm niet</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="87"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="389"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="88"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
         <source>Activation level:</source>
         <translation>Activeringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="91"/>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="391"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="393"/>
         <source>Deactivation level:</source>
         <translation>Deactiveringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="96"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="99"/>
         <source>Counter alarm</source>
         <translation>Telleralarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="114"/>
         <source>This condition is activated</source>
         <translation>Deze voorwaarde wordt geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="118"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="120"/>
         <source>Alarm channel</source>
         <translation>Alarmkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="121"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
         <source>Alarm name</source>
         <translation>Alarmnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="123"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="125"/>
         <source>Alarm is using counter channel</source>
         <translation>Alarm gebruikt tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="133"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="135"/>
         <source>This condition is deactivated</source>
         <translation>Deze voorwaarde wordt gedeactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
         <source>Activation delay:</source>
         <translation>Activeringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="141"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="143"/>
         <source>Deactivation delay:</source>
         <translation>Deactiveringsvertraging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="155"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="153"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="155"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="267"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="269"/>
         <source>The alarm uses no counter channel</source>
         <translation>Het alarm gebruikt geen tellerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="273"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="275"/>
         <source>(same as alarm name)</source>
         <translation>(zelfde als alarmnaam)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="340"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="342"/>
         <source>No more alarms can be added.</source>
         <translation>Er kunnen geen alarmen meer worden toegevoegd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="388"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
         <source>Lower level:</source>
         <translation>Onderste niveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="390"/>
+        <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="392"/>
         <source>Upper level:</source>
         <translation>Bovenste niveau:</translation>
     </message>
@@ -6766,32 +6766,32 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>EdgeLitBitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="89"/>
         <source>Use bold text</source>
         <translation>Vette tekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="97"/>
         <source>OLED Image editor</source>
         <translation>OLED-afbeeldingseditor</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="110"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="137"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="136"/>
         <source>Font size</source>
         <translation>Lettergrootte</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="177"/>
         <source>Change image</source>
         <translation>Afbeelding wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="207"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="206"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>De module bevat afbeeldingsgegevens die QuorixLink niet kent. Als u doorgaat, wordt uw afbeelding gereset. Wilt u doorgaan?</translation>
     </message>
@@ -6799,7 +6799,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>EdgeLitPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="76"/>
         <source>The picture needs %d bytes, more than the %d bytes the module keeps for it. Use fewer or simpler texts and images.</source>
         <translation>De afbeelding heeft %d bytes nodig, meer dan de %d bytes die de module ervoor reserveert. Gebruik minder of eenvoudigere teksten en afbeeldingen.</translation>
     </message>
@@ -6901,17 +6901,17 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="49"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="50"/>
         <source>View list</source>
         <translation>Lijst bekijken</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="85"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="87"/>
         <source>Load LCD icon</source>
         <translation>LCD-pictogram laden</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="86"/>
+        <location filename="../forms/config/dialogs/LcdIconDialog.cpp" line="88"/>
         <source>Windows Bitmap (*.bmp)</source>
         <translation>Windows-bitmap (*.bmp)</translation>
     </message>
@@ -7387,147 +7387,147 @@ Kies de hoofdklok die u wilt gebruiken:</translation>
 <context>
     <name>MeteoAlarmConditionLegendForm</name>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="707"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="708"/>
         <source>Alarm Condition Legend</source>
         <translation>Legenda alarmvoorwaarden</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="709"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="710"/>
         <source>Below are some commonly used values to serve as an example to help you create your own conditions.</source>
         <translation>Hieronder staan enkele veelgebruikte waarden als voorbeeld, om u te helpen uw eigen voorwaarden op te stellen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="714"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="715"/>
         <source>Rainfall (in mm/h)</source>
         <translation>Neerslag (in mm/h)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Drizzle</source>
         <translation>Motregen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Rain</source>
         <translation>Regen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="716"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="717"/>
         <source>Pour</source>
         <translation>Stortregen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="719"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="720"/>
         <source>Illuminance (in lux)</source>
         <translation>Verlichtingssterkte (in lux)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Moonlight</source>
         <translation>Maanlicht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Dark twilight</source>
         <translation>Donkere schemering</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="722"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
         <source>Twilight</source>
         <translation>Schemering</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
         <source>Dark day</source>
         <translation>Donkere dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="723"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
         <source>Cloudy day</source>
         <translation>Bewolkte dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="725"/>
         <source>Indirect sunlight</source>
         <translation>Indirect zonlicht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="724"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="725"/>
         <source>Direct sunlight</source>
         <translation>Direct zonlicht</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="727"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="728"/>
         <source>Light air</source>
         <translation>Flauw en stil</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="728"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="729"/>
         <source>Light breeze</source>
         <translation>Flauwe koelte</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="729"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="730"/>
         <source>Gentle breeze</source>
         <translation>Lichte koelte</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="730"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="731"/>
         <source>Moderate breeze</source>
         <translation>Matige koelte</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="731"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="732"/>
         <source>Fresh breeze</source>
         <translation>Frisse bries</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="732"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="733"/>
         <source>Strong breeze</source>
         <translation>Stijve bries</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="733"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="734"/>
         <source>Near gale</source>
         <translation>Harde wind</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="734"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="735"/>
         <source>Gale</source>
         <translation>Stormachtig</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="735"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="736"/>
         <source>Severe gale</source>
         <translation>Storm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="736"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="737"/>
         <source>Storm</source>
         <translation>Zware storm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="737"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="738"/>
         <source>Violent storm</source>
         <translation>Zeer zware storm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="738"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="739"/>
         <source>Hurricane</source>
         <translation>Orkaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="742"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="743"/>
         <source>%d Bft.</source>
         <translation>%d Bft.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="744"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="745"/>
         <source>Wind speed (in km/h)</source>
         <translation>Windsnelheid (in km/h)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="749"/>
+        <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="750"/>
         <source>Done</source>
         <translation>Klaar</translation>
     </message>
@@ -7726,12 +7726,12 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>OledPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="69"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
         <translation>Het bestand &quot;%s&quot; is geen bitmap van %d x %d pixels.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="100"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="70"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
         <translation>Het bestand &quot;%s&quot; is geen bitmap van hoogstens %d x %d pixels.</translation>
     </message>
@@ -7911,32 +7911,32 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>PacketDefaultSleepTimeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="331"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="348"/>
         <source>Default sleep time</source>
         <translation>Standaard sluimertijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="335"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="352"/>
         <source>Default sleep time:</source>
         <translation>Standaard sluimertijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="354"/>
         <source>minute(s)</source>
         <translation>minuten</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="357"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
         <translation>Acties die een sensor in een bepaalde modus zetten, hebben een parameter voor de duur. De waarde &quot;standaard sluimertijd&quot; van die parameter verwijst naar de waarde die u hier invult</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="361"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
+        <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="361"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -8742,7 +8742,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
@@ -8807,12 +8807,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
         <source>At:</source>
         <translation>Om:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
@@ -8911,37 +8911,37 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Uitvoeringstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
         <source>Action:</source>
         <translation>Actie:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="148"/>
         <source>Channel:</source>
         <translation>Kanaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
         <source>Program</source>
         <translation>Programma</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="151"/>
         <source>Active for program:</source>
         <translation>Actief voor programma:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="161"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="273"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="275"/>
         <source>Action with value </source>
         <translation>Actie met waarde </translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="274"/>
+        <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="276"/>
         <source> not found in List</source>
         <translation> niet gevonden in de lijst</translation>
     </message>
@@ -13497,12 +13497,12 @@ voor alle drukknoppen van deze module</translation>
         <translation>De ruwe waarde %d ligt buiten 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="72"/>
+        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="74"/>
         <source>The curve has a point at raw value %d already</source>
         <translation>De curve heeft al een punt bij ruwe waarde %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="116"/>
+        <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="118"/>
         <source>Couldn&apos;t find value - values: %d|%d|%f|%f</source>
         <translation>Waarde niet gevonden - waarden: %d|%d|%f|%f</translation>
     </message>
@@ -13671,7 +13671,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Adresindex buiten bereik (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="198"/>
+        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
         <source>&quot;%s&quot; is not a hexadecimal address.</source>
         <translation>&quot;%s&quot; is geen hexadecimaal adres.</translation>
     </message>
@@ -13716,7 +13716,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Frame te kort: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="225"/>
+        <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="224"/>
         <source>Invalid argument to time encode</source>
         <translation>Ongeldig argument voor tijdcodering</translation>
     </message>
@@ -15825,165 +15825,165 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxActionDialog</name>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="80"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="81"/>
         <source>The action could not be added to %s.</source>
         <translation>De actie kon niet aan %s toegevoegd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="107"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="108"/>
         <source>Action properties</source>
         <translation>Eigenschappen van de actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="116"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="117"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>Subject:</source>
         <translation>Doel:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>Initiator:</source>
         <translation>Bediening:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
         <source>&amp;Swap</source>
         <translation>Om&amp;wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="142"/>
         <source>Swap subject/initiator</source>
         <translation>Doel en bediening omwisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="147"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="148"/>
         <source>Action</source>
         <translation>Actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="153"/>
         <source>Show categories</source>
         <translation>Categorieën tonen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="155"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="156"/>
         <source>Parameters</source>
         <translation>Parameters</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="171"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="172"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Let op: DALI-acties worden alleen uitgevoerd als het DALI-apparaat de functie ondersteunt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="179"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="184"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="185"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="206"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="207"/>
         <source>Click to select a subject</source>
         <translation>Klik om een doel te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="217"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="218"/>
         <source>Click to select an initiator</source>
         <translation>Klik om een bediening te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
         <source>Edit Action</source>
         <translation>Actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="254"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="255"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="289"/>
         <source>Please select a valid subject.</source>
         <translation>Kies een geldig doel.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="293"/>
         <source>Please select a valid initiator.</source>
         <translation>Kies een geldige bediening.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="296"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>Doel en bediening kunnen niet hetzelfde kanaal zijn</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="301"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
         <source>Please select an action</source>
         <translation>Kies een actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="306"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="307"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
         <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie” werkt niet samen met de lamellenmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="309"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Kies een andere actie of schakel de lamellenmodus uit in het configuratievenster van de module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="315"/>
         <source>Already at maximum number of actions</source>
         <translation>Het maximumaantal acties is al bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="318"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="319"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Deze actie bestaat al. Wilt u de bestaande actie overschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="342"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="343"/>
         <source>A new action has been created for subject %s</source>
         <translation>Er is een nieuwe actie aangemaakt voor doel %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="378"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="379"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Doel en bediening kunnen niet omgewisseld worden.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>&amp;Detect..</source>
         <comment>subject</comment>
         <translation>&amp;Detecteren...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
         <source>&amp;Select..</source>
         <comment>subject</comment>
         <translation>&amp;Kiezen...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>&amp;Detect..</source>
         <comment>initiator</comment>
         <translation>Detec&amp;teren...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="139"/>
         <source>&amp;Select..</source>
         <comment>initiator</comment>
         <translation>Kie&amp;zen...</translation>
@@ -16733,7 +16733,7 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="102"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="107"/>
         <source>Error</source>
         <translation>Fout</translation>
     </message>
@@ -16803,34 +16803,34 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
         <translation>Vergrendeld</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="96"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="101"/>
         <source>Information</source>
         <translation>Informatie</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="112"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="118"/>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="124"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="117"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="123"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="129"/>
         <source>Warning</source>
         <translation>Waarschuwing</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="133"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="138"/>
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="141"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="146"/>
         <source>&amp;Retry</source>
         <translation>&amp;Opnieuw proberen</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="142"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="147"/>
         <source>Skip</source>
         <translation>Overslaan</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/MessageBoxes.cpp" line="143"/>
+        <location filename="../app/QxApp/MessageBoxes.cpp" line="148"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -17811,13 +17811,13 @@ Weet u zeker dat u wilt doorgaan?</numerusform>
 <context>
     <name>QxDetection</name>
     <message>
-        <location filename="../forms/main/DetectionDialog.cpp" line="30"/>
-        <location filename="../forms/main/DetectionDialog.cpp" line="32"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="31"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="33"/>
         <source>Attempting to detect...</source>
         <translation>Bezig met detecteren...</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectionDialog.cpp" line="40"/>
+        <location filename="../forms/main/DetectionDialog.cpp" line="41"/>
         <source>&amp;Accept</source>
         <translation>&amp;Accepteren</translation>
     </message>
@@ -18632,23 +18632,23 @@ QuorixLink is niet opnieuw gestart.</translation>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="147"/>
+        <location filename="../forms/common/ModalWait.cpp" line="148"/>
         <source>Please wait</source>
         <translation>Even geduld</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="148"/>
+        <location filename="../forms/common/ModalWait.cpp" line="149"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Even geduld, de DALI-adressen van uw DALI-installatie worden opgehaald.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="150"/>
+        <location filename="../forms/common/ModalWait.cpp" line="151"/>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="163"/>
+        <location filename="../forms/common/ModalWait.cpp" line="164"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
         <translation>De DALI-adressering is niet bevestigd: de verbinding is verbroken.</translation>
     </message>
@@ -19415,23 +19415,23 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
 <context>
     <name>QxMain</name>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="42"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="44"/>
         <source>Please wait</source>
         <translation>Even geduld</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="44"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="46"/>
         <source>Please wait while the operation is performed</source>
         <translation>Even geduld, de bewerking wordt uitgevoerd</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="93"/>
-        <location filename="../forms/common/WaitDialogs.cpp" line="96"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="95"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="98"/>
         <source>Establishing connection</source>
         <translation>Verbinding maken</translation>
     </message>
     <message>
-        <location filename="../forms/common/WaitDialogs.cpp" line="95"/>
+        <location filename="../forms/common/WaitDialogs.cpp" line="97"/>
         <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
@@ -19507,33 +19507,33 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainForm.cpp" line="655"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="296"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="673"/>
+        <location filename="../forms/main/MainForm.cpp" line="674"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="702"/>
+        <location filename="../forms/main/MainForm.cpp" line="703"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="705"/>
+        <location filename="../forms/main/MainForm.cpp" line="706"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="709"/>
+        <location filename="../forms/main/MainForm.cpp" line="710"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="720"/>
+        <location filename="../forms/main/MainForm.cpp" line="721"/>
         <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
         <translation>Er is geen https-adres van de downloadpagina ingesteld. Stel het in als &quot;DownloadPage&quot; in %s.</translation>
     </message>
@@ -19585,12 +19585,12 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="147"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="154"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="199"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="207"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19729,7 +19729,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="220"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="228"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
@@ -19765,8 +19765,8 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="249"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="299"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="307"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
@@ -20188,68 +20188,68 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="205"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="213"/>
         <source>Failed to save current project.</source>
         <translation>Kan het huidige project niet opslaan.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="261"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="269"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="280"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="290"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="300"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="308"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="329"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="316"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="337"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="326"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="334"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="382"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="390"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="388"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="396"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="470"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="477"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="485"/>
         <source>&amp;Normal mode</source>
         <translation>&amp;Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="494"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="502"/>
         <source>The file %s was not found in the folder %s.</source>
         <translation>Het bestand %s is niet gevonden in de map %s.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="497"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="505"/>
         <source>The troubleshooting guide %s could not be opened.</source>
         <translation>De handleiding voor het oplossen van problemen %s kan niet geopend worden.</translation>
     </message>
@@ -20259,7 +20259,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="467"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="475"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -20268,7 +20268,7 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="476"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="484"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
@@ -20309,114 +20309,114 @@ Wilt u het echt wijzigen?</translation>
         <translation>Module niet ondersteund door CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="128"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
         <source>F&amp;ile</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
         <source>Open &amp;recent</source>
         <translation>&amp;Recent geopend</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="138"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="143"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
         <source>Save &amp;As...</source>
         <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="145"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
         <source>Save project under a different filename</source>
         <translation>Project opslaan onder een andere bestandsnaam</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
         <source>&amp;Macro wizard</source>
         <translation>&amp;Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="167"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="193"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
         <source>&amp;Actions</source>
         <translation>&amp;Acties</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
         <source>&amp;Scan this module</source>
         <translation>Deze module &amp;scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
         <source>&amp;Test Mode</source>
         <translation>&amp;Testmodus</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
         <source>&amp;Enable</source>
         <translation>&amp;Inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Disable</source>
         <translation>&amp;Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="178"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Write Protection</source>
         <translation>Sc&amp;hrijfbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="184"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
         <source>&amp;Advanced</source>
         <translation>&amp;Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="197"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
         <source>Home</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Project</source>
         <translation>Project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="223"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="230"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
         <source>Tools</source>
         <translation>Extra</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="233"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
+        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="236"/>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
@@ -20436,88 +20436,88 @@ Wilt u het echt wijzigen?</translation>
         <translation>0 bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="315"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="316"/>
         <source>Project navigation</source>
         <translation>Projectnavigatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="335"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="336"/>
         <source>Address notation</source>
         <translation>Adresnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="340"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="341"/>
         <source>What is this?...</source>
         <translation>Wat is dit?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="370"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>Uitgeschakelde &amp;kanalen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="382"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Help, de adressen in mijn project zijn gewijzigd!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="384"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="389"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="390"/>
         <source>Navigator</source>
         <translation>Navigator</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="394"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="395"/>
         <source>Detector</source>
         <translation>Detector</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="418"/>
         <source>New project</source>
         <translation>Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="418"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Start een nieuw project met de wizard Nieuw project.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
         <source>Open project</source>
         <translation>Project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Een bestaand projectbestand van QuorixLink openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="430"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="431"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="432"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="433"/>
         <source>Open</source>
         <translation>Openen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="48"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
         <source>Open back-up</source>
         <translation>Back-up openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="422"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
         <source>Open a backed-up project file.</source>
         <translation>Een back-up van een projectbestand openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="423"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="424"/>
         <source>Recent projects</source>
         <translation>Recente projecten</translation>
     </message>
@@ -20533,12 +20533,12 @@ Wilt u het echt wijzigen?</translation>
         <translation>&amp;Openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="440"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="441"/>
         <source>Welcome</source>
         <translation>Welkom</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="448"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="449"/>
         <source>Actions</source>
         <translation>Acties</translation>
     </message>
@@ -20806,7 +20806,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>De nieuwste versie online downloaden</translation>
     </message>
     <message>
-        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="40"/>
+        <location filename="../forms/main/SoftwareUpdateForm.cpp" line="41"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -20924,17 +20924,17 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Dubbele adressen (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="305"/>
         <source>Initiator</source>
         <translation>Bediening</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="306"/>
         <source>Action</source>
         <translation>Actie</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="306"/>
         <source>Subject</source>
         <translation>Doel</translation>
     </message>
@@ -20969,12 +20969,12 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Alles uit met bewaking</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="232"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="233"/>
         <source>Layer</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="252"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="253"/>
         <source>Group</source>
         <translation>Groep</translation>
     </message>
@@ -21596,54 +21596,54 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="55"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="57"/>
         <source>Operate</source>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="110"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Select all</source>
         <translation>Alles selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="114"/>
         <source>Deselect all</source>
         <translation>Alles deselecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="117"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="119"/>
         <source>Show only selected channels</source>
         <translation>Alleen geselecteerde kanalen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="135"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="137"/>
         <source>Select a channel to start operating</source>
         <translation>Selecteer een kanaal om het te bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="237"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="279"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="239"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="281"/>
         <source>no channels selected</source>
         <translation>geen kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="241"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
         <source>1 channel selected</source>
         <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="243"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="270"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="245"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="272"/>
         <source>%d channels selected</source>
         <translation>%d kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="394"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="392"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="394"/>
         <source>Pressed+</source>
         <translation>Ingedrukt+</translation>
     </message>
@@ -21865,7 +21865,7 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="109"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
@@ -22098,209 +22098,209 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Voorbeelden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="54"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="56"/>
         <source>Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)</source>
         <translation>Quorix-pakketlog (*.log);;Tekstbestand (*.txt);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="71"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="313"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="73"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="315"/>
         <source>Packet monitor</source>
         <translation>Pakketmonitor</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="81"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="83"/>
         <source>PAUSED</source>
         <translation>GEPAUZEERD</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="163"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="165"/>
         <source>Display filter</source>
         <translation>Weergavefilter</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>Pause</source>
         <translation>Pauzeren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>New</source>
         <translation>Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
         <source>Use</source>
         <translation>Gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
         <source>Resend</source>
         <translation>Opnieuw verzenden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
         <source>Save log</source>
         <translation>Log opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="150"/>
         <source>Load log</source>
         <translation>Log laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="149"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="151"/>
         <source>Logs</source>
         <translation>Logs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="175"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="177"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Show complete data packet</source>
         <translation>Volledig datapakket tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="242"/>
         <source>Show data bytes in binary</source>
         <translation>Databytes binair tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="246"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
         <source>Logging</source>
         <translation>Logboek</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="248"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="250"/>
         <source>Traffic</source>
         <translation>Verkeer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="356"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="358"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Hallo! Veel plezier met QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="357"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="359"/>
         <source>There are no hamsters here!</source>
         <translation>Hier zijn geen hamsters!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="493"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Weet u zeker dat u het log wilt wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="503"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="505"/>
         <source>Save packet log</source>
         <translation>Pakketlog opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="521"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="523"/>
         <source>Load packet log</source>
         <translation>Pakketlog laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="37"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="38"/>
         <source>Memory Viewer - %s</source>
         <translation>Geheugenviewer - %s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
         <source>&amp;File</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="46"/>
         <source>&amp;Edit</source>
         <translation>Be&amp;werken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="46"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="47"/>
         <source>&amp;Find...</source>
         <translation>&amp;Zoeken...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="50"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="51"/>
         <source>&amp;Go to Address...</source>
         <translation>&amp;Naar adres gaan...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="53"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
         <source>&amp;Tools</source>
         <translation>E&amp;xtra</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="55"/>
         <source>&amp;Factory defaults</source>
         <translation>&amp;Fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="57"/>
         <source>&amp;Export to CSV</source>
         <translation>&amp;Exporteren naar CSV</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="58"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="59"/>
         <source>Full write</source>
         <translation>Alles wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="62"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="63"/>
         <source>It seems you have not yet read this module</source>
         <translation>Het lijkt erop dat u deze module nog niet hebt uitgelezen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
         <source>Show everything</source>
         <translation>Alles tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
         <source>Show only modified</source>
         <translation>Alleen gewijzigde tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="77"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="78"/>
         <source>Show write protected</source>
         <translation>Schrijfbeveiligde tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Hexadecimal</source>
         <translation>Hexadecimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Binary</source>
         <translation>Binair</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="82"/>
         <source>Decimal</source>
         <translation>Decimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="204"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
         <source>Save memory debug</source>
         <translation>Geheugendebug opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="205"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="206"/>
         <source>Memory debug (*.csv)</source>
         <translation>Geheugendebug (*.csv)</translation>
     </message>
@@ -22554,7 +22554,7 @@ Wilt u deze acties wegschrijven?</translation>
         <translation type="vanished">Dit project bevat %d modules van types die deze versie van QuorixLink niet kan tonen (%s). Ze blijven ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../app/QxProj/Project.cpp" line="41"/>
+        <location filename="../app/QxProj/Project.cpp" line="51"/>
         <source>This project holds %n modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
         <translation>
             <numerusform>Dit project bevat %n module van een type dat deze versie van QuorixLink niet kan tonen (%s). Deze module blijft ongewijzigd in het projectbestand; open het project met een nieuwere versie van QuorixLink om eraan te werken.</numerusform>
@@ -22562,22 +22562,22 @@ Wilt u deze acties wegschrijven?</translation>
         </translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="119"/>
+        <location filename="../app/QxProj/Project.cpp" line="129"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="127"/>
+        <location filename="../app/QxProj/Project.cpp" line="140"/>
         <source>There was a problem reading the QZP file. It appears to be improperly formatted.</source>
         <translation>Er was een probleem bij het lezen van het QZP-bestand. Het lijkt niet correct opgemaakt.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="171"/>
+        <location filename="../app/QxProj/Project.cpp" line="180"/>
         <source>Trying to save a project with no filename</source>
         <translation>Poging om een project zonder bestandsnaam op te slaan</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="216"/>
+        <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
@@ -22586,7 +22586,7 @@ Save over it and lose those changes?</source>
 Overschrijven en die wijzigingen verliezen?</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/Project.cpp" line="228"/>
+        <location filename="../app/QxProj/Project.cpp" line="237"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
         <translation>Kan het project niet naar de back-up &quot;%s&quot; kopiëren. %s</translation>
     </message>
@@ -22679,12 +22679,12 @@ Configureer de module opnieuw.</translation>
         <translation>De onthouden aanmeldsleutel van de netwerkverbinding bevat &quot;%s&quot;; dat kan het projectbestand niet opslaan.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="49"/>
+        <location filename="../app/QxProj/PaletteTextsElement.cpp" line="50"/>
         <source>A module of type %s at address %s has %d palette colours, but the file holds more.</source>
         <translation>Een module van type %s op adres %s heeft %d paletkleuren, maar het bestand bevat er meer.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/PaletteRemarksElement.cpp" line="53"/>
+        <location filename="../app/QxProj/PaletteTextsElement.cpp" line="54"/>
         <source>A module of type %s at address %s has no palette colour %d.</source>
         <translation>Een module van type %s op adres %s heeft geen paletkleur %d.</translation>
     </message>
@@ -23219,37 +23219,37 @@ Configureer de module opnieuw.</translation>
         <translation>Waarde</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="64"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="66"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="67"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="69"/>
         <source>Fade rate (%.2f steps/s)</source>
         <translation>Dimsnelheid (%.2f stappen/s)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="68"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="70"/>
         <source>Fade time (%.2f s)</source>
         <translation>Dimtijd (%.2f s)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="227"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="229"/>
         <source>%s (set in subject module configuration)</source>
         <translation>%s (ingesteld in de configuratie van de doelmodule)</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="247"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="249"/>
         <source>Direct</source>
         <translation>Direct</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="335"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="337"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../forms/models/PropertyEditors.cpp" line="335"/>
+        <location filename="../forms/models/PropertyEditors.cpp" line="337"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
@@ -23690,27 +23690,27 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
 <context>
     <name>QxTabs</name>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="58"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="60"/>
         <source>Program steps</source>
         <translation>Programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="63"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="65"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="68"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="70"/>
         <source>Sunrise / Sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="73"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="75"/>
         <source>Blind</source>
         <translation>Rolluik</translation>
     </message>
     <message>
-        <location filename="../forms/config/tabs/TabFactories.cpp" line="78"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="80"/>
         <source>Dimmer</source>
         <translation>Dimmer</translation>
     </message>
@@ -23726,7 +23726,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <translation type="vanished">De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="54"/>
         <source>The connection was lost; %n modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>
             <numerusform>De verbinding is verbroken; %n module is niet (volledig) weggeschreven. Ze blijft gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</numerusform>
@@ -23734,88 +23734,88 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         </translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="79"/>
         <source>%d bytes/sec.</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="86"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="177"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="100"/>
         <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>This module</source>
         <translation>Deze module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="112"/>
         <source>Sync total</source>
         <translation>Synchronisatie totaal</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Module:</source>
         <translation>Module:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Memory size:</source>
         <translation>Geheugengrootte:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Type:</source>
         <translation>Type:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="121"/>
         <source>Speed:</source>
         <translation>Snelheid:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="125"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="244"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="246"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="284"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23830,22 +23830,22 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="288"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="314"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="330"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="366"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>
@@ -23903,14 +23903,12 @@ De module heeft niet op tijd geantwoord.</translation>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="55"/>
         <source>%s is not a time of day. Type the hours and the minutes, 07:45 for example.</source>
-        <translation>%s is geen tijdstip. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
+        <translation type="vanished">%s is geen tijdstip. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
     </message>
     <message>
-        <location filename="../forms/common/TimeBox.cpp" line="62"/>
         <source>%s is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
-        <translation>%s is geen tijdstip. Druk op Tab of selecteer de tijd en typ dan de uren en de minuten, bijvoorbeeld 07:45.</translation>
+        <translation type="vanished">%s is geen tijdstip. Druk op Tab of selecteer de tijd en typ dan de uren en de minuten, bijvoorbeeld 07:45.</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -24189,6 +24187,26 @@ de werkbalk van het hoofdvenster.</translation>
         <source>Sunday</source>
         <translation>zondag</translation>
     </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="56"/>
+        <source>%s has seconds. Press Tab or select the time, then type only the hours and the minutes, 07:45 for example.</source>
+        <translation>%s bevat seconden. Druk op Tab of selecteer de tijd en typ dan alleen de uren en de minuten, bijvoorbeeld 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="58"/>
+        <source>%s has seconds. Type only the hours and the minutes, 07:45 for example.</source>
+        <translation>%s bevat seconden. Typ alleen de uren en de minuten, bijvoorbeeld 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="60"/>
+        <source>%s cannot be read as a time. Press Tab or select the time, then type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s is niet als tijd te lezen. Druk op Tab of selecteer de tijd en typ dan de uren en de minuten, bijvoorbeeld 07:45.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/TimeBox.cpp" line="62"/>
+        <source>%s cannot be read as a time. Type the hours and the minutes, 07:45 for example.</source>
+        <translation>%s is niet als tijd te lezen. Typ de uren en de minuten, bijvoorbeeld 07:45.</translation>
+    </message>
 </context>
 <context>
     <name>QxZoneSelection</name>
@@ -24339,8 +24357,8 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="473"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
@@ -24365,12 +24383,12 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
         <translation>U hebt het maximumaantal zichtbare sensoren (%1) op deze module bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="332"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Uw temperatuursensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="333"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -24387,54 +24405,54 @@ Externe temperatuursensoren van glaspanelen en van de KMQ12 kunt u volledig bedi
 Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Main</source>
         <translation>Hoofdsensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="352"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="353"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="341"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="360"/>
         <source>Module does not support remote sensors</source>
         <translation>Module ondersteunt geen externe sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="395"/>
         <source>Local</source>
         <translation>Lokaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="395"/>
         <source>Remote</source>
         <translation>Extern</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="429"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Deze temperatuursensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
 Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="470"/>
         <source>Adjusting your analog sensors</source>
         <translation>Uw analoge sensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -24443,17 +24461,17 @@ These sensors can only be displayed and not controlled.</source>
 Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="485"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="473"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="495"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="483"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Module ondersteunt geen externe analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="536"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="524"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Deze analoge sensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
@@ -24558,52 +24576,52 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
         <translation>&quot;%s&quot; is geen geheel getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="100"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="102"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>&quot;%s&quot; heeft geen waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="113"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
         <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
         <translation>De eenheid &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een eenheid op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="123"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="125"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>een precisie van %d cijfers ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="129"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="131"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>het sensortype %d ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="140"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="142"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>een datapunt bestaat uit een meting, &quot;=&quot; en een weergavewaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="144"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="146"/>
         <source>a sensor holds at most %d data points</source>
         <translation>een sensor bevat hoogstens %d datapunten</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="149"/>
         <source>the sensor type has no measurement unit</source>
         <translation>het sensortype heeft geen meeteenheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="166"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="168"/>
         <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
         <translation>De sensornaam &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een naam op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="203"/>
         <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
         <translation>Het bestand is leeg of onvolledig: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="205"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="207"/>
         <source>The sensor file: %s</source>
         <translation>Het sensorbestand: %s</translation>
     </message>
@@ -24676,38 +24694,38 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="320"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="321"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="322"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
         <source>Module does not support Sunrise/Sunset</source>
         <translation>Module ondersteunt geen zonsopgang/zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="184"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="185"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="210"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="212"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -24716,42 +24734,42 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="283"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="284"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="318"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="319"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="374"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="375"/>
         <source>The sunrise of %s can be from %s to %s: the module stores the sunrises as steps of about two hours at most from one entry to the next.</source>
         <translation>De zonsopgang van %s kan van %s tot %s zijn: de module bewaart de zonsopgangen als stappen van hoogstens ongeveer twee uur van de ene datum naar de volgende.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="378"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="379"/>
         <source>The sunset of %s can be from %s to %s: the module stores the sunsets as steps of about two hours at most from one entry to the next.</source>
         <translation>De zonsondergang van %s kan van %s tot %s zijn: de module bewaart de zonsondergangen als stappen van hoogstens ongeveer twee uur van de ene datum naar de volgende.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="383"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="384"/>
         <source>The sunrise of %s cannot be changed: the sunrises before and after it lie too far apart for the module. Reset the calendar.</source>
         <translation>De zonsopgang van %s kan niet gewijzigd worden: de zonsopgangen ervoor en erna liggen te ver uit elkaar voor de module. Zet de kalender terug.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="386"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="387"/>
         <source>The sunset of %s cannot be changed: the sunsets before and after it lie too far apart for the module. Reset the calendar.</source>
         <translation>De zonsondergang van %s kan niet gewijzigd worden: de zonsondergangen ervoor en erna liggen te ver uit elkaar voor de module. Zet de kalender terug.</translation>
     </message>
@@ -25157,32 +25175,32 @@ AUTOMATISCH</translation>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="180"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="194"/>
         <source>Never</source>
         <translation>Nooit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="199"/>
         <source>Timer Step</source>
         <translation>Timerstap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="201"/>
         <source>Schedule</source>
         <translation>Planning</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="203"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="204"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="212"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Indrukken van deze drukknoppen simuleren:</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,25 +47,23 @@ bool IsKeypadDecimal(const QKeyEvent& event)
     return (event.modifiers() & Qt::KeypadModifier) && (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
 }
 
-// A long typing, a paste, is quoted by its start.
-QString Quoted(const QString& typed)
+// What the line or the message says of a refused typing: while the keys still go to it, or once
+// it has ended.
+QString RefusalText(const TTimeTyping& refused, bool whileTyping)
 {
-    constexpr qsizetype Longest = 20;
-    return typed.size() <= Longest ? typed : typed.left(Longest) + QStringLiteral("...");
-}
-
-QString RefusalText(const QString& typed)
-{
-    return Format(Tr("QxTools", "%s is not a time of day. Type the hours and the minutes, 07:45 for example."),
-                  {Quoted(typed)});
-}
-
-// While the keys still go to the refused typing.
-QString RefusalWhileTypingText(const QString& typed)
-{
-    return Format(Tr("QxTools", "%s is not a time of day. Press Tab or select the time, then type the hours and "
-                                "the minutes, 07:45 for example."),
-                  {Quoted(typed)});
+    QString text;
+    if (refused.RefusedForSeconds())
+        text = whileTyping ? Tr("QxTools", "%s has seconds. Press Tab or select the time, then type only the hours and "
+                                           "the minutes, 07:45 for example.")
+                           : Tr("QxTools", "%s has seconds. Type only the hours and the minutes, 07:45 for example.");
+    else
+        text = whileTyping ? Tr("QxTools", "%s cannot be read as a time. Press Tab or select the time, then type the "
+                                           "hours and the minutes, 07:45 for example.")
+                           : Tr("QxTools", "%s cannot be read as a time. Type the hours and the minutes, 07:45 for "
+                                           "example.");
+    // A paste is quoted by its start, short enough for the line under the box.
+    constexpr int Quoted = 20;
+    return Format(text, {QuotedPiece(refused.Typed(), Quoted)});
 }
 
 } // namespace
@@ -105,10 +104,12 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
         EndTyping();
         SelectPart(TTimePart::Hours);
     } else if (plain && key == Qt::Key_Right) {
-        if (FTyping)
+        if (FTyping && !FTyping->WithinText()) {
             Type(QStringLiteral(":"));
-        else
+        } else {
+            EndTyping();
             SelectPart(TTimePart::Minutes);
+        }
     } else if (IsKeypadDecimal(*event)) {
         Type(text == QLatin1String(",") ? text : QStringLiteral("."));
     } else if ((modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
@@ -123,6 +124,27 @@ void TTimeBox::keyPressEvent(QKeyEvent* event)
         // What else Qt would edit in the text, validate refuses.
         QTimeEdit::keyPressEvent(event);
     }
+    ShowLine();
+}
+
+bool TTimeBox::event(QEvent* event)
+{
+    // Qt hands an input method's text to the line edit, past inputMethodEvent.
+    if (event->type() == QEvent::InputMethod && !isReadOnly()) {
+        TakeInput(static_cast<QInputMethodEvent&>(*event));
+        return true;
+    }
+    return QTimeEdit::event(event);
+}
+
+void TTimeBox::TakeInput(QInputMethodEvent& input)
+{
+    // The text being composed is not shown: the line edit would take the selection away for it.
+    input.accept();
+    if (input.commitString().isEmpty())
+        return;
+    Follow();
+    Type(input.commitString());
     ShowLine();
 }
 
@@ -149,7 +171,7 @@ bool TTimeBox::focusNextPrevChild(bool next)
 void TTimeBox::Type(const QString& keys)
 {
     if (!FTyping)
-        BeginTyping(PartAtCursor());
+        BeginTypingHere();
     for (const QChar key : keys)
         FTyping->Type(key);
     ShowTyping();
@@ -157,8 +179,26 @@ void TTimeBox::Type(const QString& keys)
 
 void TTimeBox::BeginTyping(TTimePart part)
 {
-    FRefused.clear();
+    FRefused.reset();
     FTyping.emplace(time(), part);
+}
+
+void TTimeBox::BeginTypingHere()
+{
+    // "HH:mm": the digits of the hours stand before the separator, those of the minutes after it.
+    const QLineEdit& edit = *lineEdit();
+    const int start = edit.selectionStart();
+    const int end = edit.selectionEnd();
+    const bool hours = edit.hasSelectedText() && start < SeparatorAt;
+    const bool minutes = edit.hasSelectedText() && end > SeparatorAt + 1;
+    const bool wholeHours = start == 0 && end >= SeparatorAt;
+    const bool wholeMinutes = start <= SeparatorAt + 1 && end == edit.text().size();
+    if ((hours && !wholeHours) || (minutes && !wholeMinutes)) {
+        FRefused.reset();
+        FTyping.emplace(time(), edit.text().left(start), edit.text().mid(end));
+    } else {
+        BeginTyping(PartAtCursor());
+    }
 }
 
 void TTimeBox::Paste()
@@ -271,6 +311,8 @@ void TTimeBox::ShowTyping()
     // step key steps it. A part shown as typed has the cursor after its digits.
     if (FTyping->Refused())
         lineEdit()->setCursorPosition(FTyping->Part() == TTimePart::Hours ? SeparatorAt : text.size());
+    else if (FTyping->WithinText())
+        PlaceCursorQuietly(FTyping->Cursor());
     else if (text != textFromDateTime(dateTime()))
         PlaceCursorQuietly(FTyping->Part() == TTimePart::Hours ? text.indexOf(u':') : text.size());
     else
@@ -288,7 +330,7 @@ void TTimeBox::EndTyping()
         SelectPart(typing.Part());
     }
     if (typing.Refused()) {
-        FRefused = typing.Typed();
+        FRefused = typing;
     } else if (time() != typing.Before()) {
         Q_EMIT dateTimeChanged(dateTime());
         Q_EMIT timeChanged(time());
@@ -298,7 +340,7 @@ void TTimeBox::EndTyping()
 void TTimeBox::EndTypingAndRefusal()
 {
     EndTyping();
-    FRefused.clear();
+    FRefused.reset();
 }
 
 void TTimeBox::Follow()
@@ -307,16 +349,16 @@ void TTimeBox::Follow()
         return;
     FShown = time();
     FTyping.reset();
-    FRefused.clear();
+    FRefused.reset();
     ShowLine();
 }
 
 void TTimeBox::ShowLine()
 {
     if (FTyping && FTyping->Refused())
-        FNotice.Show(RefusalWhileTypingText(FTyping->Typed()));
-    else if (!FRefused.isEmpty() && hasFocus())
-        FNotice.Show(RefusalText(FRefused));
+        FNotice.Show(RefusalText(*FTyping, true));
+    else if (FRefused && hasFocus())
+        FNotice.Show(RefusalText(*FRefused, false));
     else
         FNotice.Hide();
 }
@@ -440,18 +482,28 @@ QValidator::State TTimeBox::validate(QString& input, int& position) const
     return input == textFromDateTime(dateTime()) ? QTimeEdit::validate(input, position) : QValidator::Invalid;
 }
 
+const TTimeTyping* TTimeBox::Refusal() const
+{
+    if (FTyping && FTyping->Refused())
+        return &*FTyping;
+    return FRefused ? &*FRefused : nullptr;
+}
+
 QString TTimeBox::TypedOtherwise()
 {
     Follow();
-    return FTyping && FTyping->Refused() ? FTyping->Typed() : FRefused;
+    const TTimeTyping* refused = Refusal();
+    return refused ? refused->Typed() : QString();
 }
 
 void TTimeBox::SayRefusal()
 {
-    const QString typed = TypedOtherwise();
+    Follow();
+    const std::optional<TTimeTyping> refused = Refusal() ? std::optional(*Refusal()) : std::nullopt;
     EndTypingAndRefusal();
     ShowLine();
-    ShowError(RefusalText(typed));
+    if (refused)
+        ShowError(RefusalText(*refused, false));
     setFocus();
     selectAll();
 }

@@ -9,13 +9,15 @@
 
 #include <optional>
 
+class QInputMethodEvent;
 class QMenu;
 
 namespace Quorix {
 
 // The program's box for a time of day, hours and minutes ("HH:mm"). It takes what is typed or
 // pasted into it by one rule (TTimeTyping), whether the whole time was selected or the user tabbed
-// in or clicked a part. Right moves on to the minutes and Left back to the hours; Backspace takes
+// in or clicked a part; what an input method gives (a dead key's mark, a composed letter) counts
+// as typed. Right moves on to the minutes and Left back to the hours; Backspace takes
 // back the last digit typed, or of the part before the cursor; Delete and Cut empty the selected
 // part; Undo goes back to the time from before the typing. No other key changes the text.
 // While the user types, the box shows the time as typed but tells nobody: its change signals come
@@ -45,6 +47,7 @@ protected:
     // Refuses any text but the box's own: Qt edits none.
     QValidator::State validate(QString& input, int& position) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -64,7 +67,11 @@ private:
     };
 
     void Type(const QString& keys);
+    // What an input method gives, as typed.
+    void TakeInput(QInputMethodEvent& input);
     void BeginTyping(TTimePart part);
+    // Over the selection: a part of a part selected keeps the text around it.
+    void BeginTypingHere();
     void Paste();
     void Backspace();
     void Cut();
@@ -89,9 +96,12 @@ private:
     TTimePart PartAtCursor() const;
     void SelectPart(TTimePart part);
 
+    // The refused typing, while the keys go to it or once it has ended, null without one.
+    const TTimeTyping* Refusal() const;
+
     std::optional<TTimeTyping> FTyping;
-    // What a refused typing that has ended was.
-    QString FRefused;
+    // A refused typing that has ended.
+    std::optional<TTimeTyping> FRefused;
     // The time the box showed last of its own doing.
     QTime FShown;
     TNoticeLine FNotice{*this};

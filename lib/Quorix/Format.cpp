@@ -227,11 +227,11 @@ QString PercentText(int value)
     return PercentText(QString::number(value));
 }
 
-QString QuotedPiece(const QString& text)
+QString QuotedPiece(const QString& text, int length)
 {
-    if (text.size() <= QuotedPieceLength)
+    if (text.size() <= length)
         return text;
-    const int end = text[QuotedPieceLength - 1].isHighSurrogate() ? QuotedPieceLength - 1 : QuotedPieceLength;
+    const int end = text[length - 1].isHighSurrogate() ? length - 1 : length;
     return text.left(end) + QChar(0x2026);
 }
 

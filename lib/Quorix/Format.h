@@ -47,9 +47,10 @@ QString PercentText(const QString& number);
 QString PercentText(int value);
 
 // A text that a file or another outside source gave, as a message quotes it: whole up to
-// QuotedPieceLength characters, else its first characters and "…", so that a box stays small and
-// quick to show whatever the file holds. A surrogate pair is never split.
+// QuotedPieceLength characters (or the length given, for a line under a small box), else its first
+// characters and "…", so that a box stays small and quick to show whatever the file holds. A
+// surrogate pair is never split.
 constexpr int QuotedPieceLength = 40;
-QString QuotedPiece(const QString& text);
+QString QuotedPiece(const QString& text, int length = QuotedPieceLength);
 
 } // namespace Quorix

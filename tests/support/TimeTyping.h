@@ -112,15 +112,25 @@ inline std::string KeysText(const std::string& keys)
 }
 
 // The line under a time box that refused the typing: while the keys still go to the refused
-// typing, and once a Tab, Enter or a selection ended it (also the message at OK).
+// typing, and once a Tab, Enter or a selection ended it (also the message at OK); for a time with
+// seconds, likewise.
 inline QString RefusedWhileTyping(const QString& typed)
 {
-    return typed + " is not a time of day. Press Tab or select the time, then type the hours and the minutes, 07:45 "
-                   "for example.";
+    return typed + " cannot be read as a time. Press Tab or select the time, then type the hours and the minutes, "
+                   "07:45 for example.";
 }
 inline QString Refused(const QString& typed)
 {
-    return typed + " is not a time of day. Type the hours and the minutes, 07:45 for example.";
+    return typed + " cannot be read as a time. Type the hours and the minutes, 07:45 for example.";
+}
+inline QString SecondsRefusedWhileTyping(const QString& typed)
+{
+    return typed + " has seconds. Press Tab or select the time, then type only the hours and the minutes, 07:45 for "
+                   "example.";
+}
+inline QString SecondsRefused(const QString& typed)
+{
+    return typed + " has seconds. Type only the hours and the minutes, 07:45 for example.";
 }
 
 // The line beside a box of the window, when one shows.

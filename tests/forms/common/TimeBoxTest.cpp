@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -102,6 +103,28 @@ protected:
                 action->trigger();
     }
 
+    // Selects the digit after the cursor's place as the keyboard does: a click, then Shift+Right.
+    void SelectFrom(int position, int characters)
+    {
+        ClickAt(position);
+        for (int i = 0; i < characters; ++i)
+            QTest::keyClick(Box, Qt::Key_Right, Qt::ShiftModifier);
+    }
+
+    // What an input method gives the focused widget: a text composed and not yet given, or the text
+    // it gives.
+    static void Compose(const QString& text)
+    {
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(QApplication::focusWidget(), &composing);
+    }
+    static void Commit(const QString& text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    }
+
     static void Paste(const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
@@ -154,6 +177,8 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
         bool Refusing = false;
         // A Tab in the keys typed next leaves the box: it follows a digit of the minutes.
         bool TabLeaves = false;
+        // The refused typing has seconds.
+        bool Seconds = false;
     };
     const TTimeEntry tabbed = TTimeEntry::Tab;
     const TTimeEntry selected = TTimeEntry::SelectAll;
@@ -163,6 +188,23 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
         {"typing the minutes", selected, keys("12:3"), "12:03", "", "", TBegin::SelectAll},
         {"minutes full", selected, keys("12:34"), "12:34", "", "", TBegin::SelectAll},
         {"just refused", selected, keys("24:00"), "13:20", RefusedWhileTyping("24:00"), "24:00", TBegin::TypeOn, true},
+        {"two digits from the minutes refused", tabbed,
+         [&] {
+             ClickAt(4);
+             TypeTimeKeys("75");
+         },
+         "13:20", RefusedWhileTyping("75"), "75", TBegin::TypeOn, true},
+        {"seconds refused", selected, keys("07:45:30"), "13:20", SecondsRefusedWhileTyping("07:45:30"), "07:45:30",
+         TBegin::TypeOn, true, false, true},
+        {"an input method's letter refused", selected, [] { Commit("ë"); }, "13:20", RefusedWhileTyping("ë"), "ë",
+         TBegin::TypeOn, true},
+        {"a digit of the hours typed over", tabbed,
+         [&] {
+             SelectFrom(1, 1);
+             TypeTimeKeys("4");
+         },
+         "14:20", "", "", TBegin::SelectAll},
+        {"words after the time", selected, keys("19:30 uur"), "19:30", "", "", TBegin::SelectAll},
         {"refused then Tab", selected, keys("24:00\t"), "13:20", Refused("24:00"), "24:00", TBegin::TypeOn},
         {"refused then Enter", selected,
          [&] {
@@ -218,6 +260,7 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
              QTest::keyClick(Box, Qt::Key_X, Qt::ControlModifier);
          },
          ":20", "", "", TBegin::TypeOn},
+        {"the context menu's Cut", tabbed, [&] { ChooseFromContextMenu("Cu&t"); }, ":20", "", "", TBegin::TypeOn},
         {"Undo", selected,
          [&] {
              TypeTimeKeys("1");
@@ -239,8 +282,9 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
                 EnterTimeBox(*Box, state.Entry);
                 state.Reach();
                 EXPECT_EQ(Box->text(), state.Text);
-                if (state.Line)
+                if (state.Line) {
                     EXPECT_EQ(Line(), *state.Line);
+                }
                 EXPECT_EQ(Box->TypedOtherwise(), state.TypedOtherwise);
                 if (state.Begin == TBegin::SelectAll)
                     EnterTimeBox(*Box, TTimeEntry::SelectAll);
@@ -249,8 +293,9 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
                 TypeTimeKeys(typed);
                 if (state.Refusing) {
                     const QString quoted = QString::fromStdString(typed).replace('>', ':').replace('#', '.');
+                    const QString refused = state.TypedOtherwise + quoted;
                     EXPECT_EQ(Box->text(), "13:20");
-                    EXPECT_EQ(Line(), RefusedWhileTyping("24:00" + quoted));
+                    EXPECT_EQ(Line(), state.Seconds ? SecondsRefusedWhileTyping(refused) : RefusedWhileTyping(refused));
                     continue;
                 }
                 EXPECT_EQ(Box->text(), wanted.toString("HH:mm"));
@@ -262,8 +307,10 @@ TEST_F(TimeBox, EveryWayOfTypingAfterEachStateTheBoxIsLeftInIsTakenAsTyped)
 
 // Backspace takes back the last key typed (an automatic move on to the minutes with it), Left goes
 // back to the hours, a selection from the ":" or a click in the minutes types the minutes (a whole
-// time when the minutes cannot take it), a paste is typed by the same rule and quoted by its start,
-// and a step key ends a refused typing also where it cannot step.
+// time when the minutes cannot take it and it has a mark or three or four digits), words after a
+// time are read and seconds refused as such, a paste and an input method's text are typed by the
+// same rule and quoted by their start in whole characters, and a step key ends a refused typing
+// also where it cannot step.
 TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
 {
     const auto over = [this](const char* keys) {
@@ -272,10 +319,23 @@ TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
             TypeTimeKeys(keys);
         };
     };
-    const auto pasted = [this](const char* text) {
+    const auto pasted = [this](const QString& text) {
         return [this, text] {
             EnterTimeBox(*Box, TTimeEntry::SelectAll);
-            Paste(QString::fromUtf8(text));
+            Paste(text);
+        };
+    };
+    const auto inMinutes = [this](const char* keys) {
+        return [this, keys] {
+            ClickAt(4);
+            TypeTimeKeys(keys);
+        };
+    };
+    const auto committed = [this](const QString& text, const char* keys) {
+        return [this, text, keys] {
+            EnterTimeBox(*Box, TTimeEntry::Tab);
+            Commit(text);
+            TypeTimeKeys(keys);
         };
     };
     struct TCase
@@ -288,7 +348,10 @@ TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
         QString Line;
     };
     const QTime start(13, 20);
-    const std::string longPaste(4300, '7');
+    const QString longPaste(4300, u'7');
+    // An emoji is two UTF-16 units; this one stands across the length of a quote.
+    const QString emojiPaste = QString(19, u'7') + QString::fromUtf8("\xF0\x9F\x98\x80") + "7";
+    const QString quotedDigits = QString(20, u'7') + QChar(0x2026);
     const TCase cases[] = {
         {"\"12\", Backspace, \"3:45\"", start, over("12\b3:45"), "13:45", ""},
         {"\"08\", Backspace, Backspace, \"7:45\"", start, over("08\b\b7:45"), "07:45", ""},
@@ -338,14 +401,41 @@ TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
              TypeTimeKeys("24:00");
          },
          "13:20", RefusedWhileTyping("24:00")},
-        {"4,300 digits pasted", start, pasted(longPaste.c_str()), "13:20",
-         RefusedWhileTyping("77777777777777777777...")},
+        {"4,300 digits pasted", start, pasted(longPaste), "13:20", RefusedWhileTyping(quotedDigits)},
         {"4,300 digits pasted, Tab", start,
          [&] {
-             pasted(longPaste.c_str())();
+             pasted(longPaste)();
              TypeTimeKeys("\t");
          },
-         "13:20", Refused("77777777777777777777...")},
+         "13:20", Refused(quotedDigits)},
+        {"digits and an emoji pasted", start, pasted(emojiPaste), "13:20",
+         RefusedWhileTyping(QString(19, u'7') + QChar(0x2026))},
+        {"at 12:00, a click in the minutes, \"75\"", QTime(12, 0), inMinutes("75"), "12:00", RefusedWhileTyping("75")},
+        {"at 12:00, a click in the minutes, \"60\", Tab", QTime(12, 0), inMinutes("60\t"), "12:00", Refused("60")},
+        {"at 12:00, a click in the minutes, \"99\"", QTime(12, 0), inMinutes("99"), "12:00", RefusedWhileTyping("99")},
+        {"a click in the minutes, \"7.45\"", start, inMinutes("7.45"), "07:45", ""},
+        {"a click in the minutes, \"745\"", start, inMinutes("745"), "07:45", ""},
+        {"a click in the minutes, \"0745\"", start, inMinutes("0745"), "07:45", ""},
+        {"a click in the minutes, \"7 pm\"", start, inMinutes("7 pm"), "19:00", ""},
+        {"a click in the minutes, \"07:45:30\"", start, inMinutes("07:45:30"), "13:20",
+         SecondsRefusedWhileTyping("07:45:30")},
+        {"\"19:30 uur\"", start, over("19:30 uur"), "19:30", ""},
+        {"\"19.45 uur\"", start, over("19.45 uur"), "19:45", ""},
+        {"\"19.45 u.\"", start, over("19.45 u."), "19:45", ""},
+        {"\"7 uur 45\"", start, over("7 uur 45"), "07:45", ""},
+        {"\"7:45 p.m.\"", start, over("7:45 p.m."), "19:45", ""},
+        {"\"7:45 a.m.\"", start, over("7:45 a.m."), "07:45", ""},
+        {"\"12:30 a.m.\"", start, over("12:30 a.m."), "00:30", ""},
+        {"\"19:30 uurr\"", start, over("19:30 uurr"), "13:20", RefusedWhileTyping("19:30 uurr")},
+        {"\"7:45 p.m.m\"", start, over("7:45 p.m.m"), "13:20", RefusedWhileTyping("7:45 p.m.m")},
+        {"\"07:45:30\"", start, over("07:45:30"), "13:20", SecondsRefusedWhileTyping("07:45:30")},
+        {"\"7.45.30\", Tab", start, over("7.45.30\t"), "13:20", SecondsRefused("7.45.30")},
+        {"\"07:45:30 pm\"", start, over("07:45:30 pm"), "13:20", SecondsRefusedWhileTyping("07:45:30 pm")},
+        {"a dead key's \"^\" from an input method, \"8\"", start, committed("^", "8"), "13:20",
+         RefusedWhileTyping("^8")},
+        {"a composed \"ë\" from an input method, \"8\"", start, committed("ë", "8"), "13:20",
+         RefusedWhileTyping("ë8")},
+        {"\"7\" from an input method, \":45\"", start, committed("7", ":45"), "07:45", ""},
         {"\"0745\" pasted from the context menu", start,
          [this] {
              EnterTimeBox(*Box, TTimeEntry::SelectAll);
@@ -390,6 +480,61 @@ TEST_F(TimeBox, BackspaceLeftAClickASelectionAPasteAndAStepAtTheLimit)
         EXPECT_EQ(Box->text(), c.Text);
         EXPECT_EQ(Line(), c.Line);
         EXPECT_EQ(Box->TypedOtherwise().isEmpty(), c.Line.isEmpty());
+    }
+}
+
+// Typing over a selection that leaves out a digit of a part replaces the selected characters and
+// keeps the others, as in any text field, whether the keyboard or the mouse selected them; the text
+// that makes is read by the box's rule and told once the box is left. An input method's composing
+// leaves the selection as it was.
+TEST_F(TimeBox, TypingOverAPieceOfAPartKeepsTheOtherDigits)
+{
+    struct TCase
+    {
+        const char* Name;
+        QTime Start;
+        std::function<void()> Select;
+        const char* Keys;
+        // Shown after the keys, the line, and the times told until the box is left.
+        const char* Text;
+        QString Line;
+        QList<QTime> Told;
+    };
+    const QTime start(13, 20);
+    const TCase cases[] = {
+        {"the \"3\" by Shift+Right, \"4\"", start, [this] { SelectFrom(1, 1); }, "4", "14:20", "", {QTime(14, 20)}},
+        {"the minutes' \"2\" by the mouse, \"3\"", QTime(4, 20), [this] { Drag(3, 4); }, "3", "04:30", "",
+         {QTime(4, 30)}},
+        {"\"3:\" by Shift+Right, \"4\"", start, [this] { SelectFrom(1, 2); }, "4", "14:20", "", {QTime(14, 20)}},
+        {"the \"1\" by the mouse, \"0\"", start, [this] { Drag(0, 1); }, "0", "03:20", "", {QTime(3, 20)}},
+        {"\"3:2\" by the mouse, \"45\"", start, [this] { Drag(1, 4); }, "45", "14:50", "", {QTime(14, 50)}},
+        {"the \"3\", \"4\", Backspace", start, [this] { SelectFrom(1, 1); }, "4\b", "01:20", "", {QTime(1, 20)}},
+        {"the \"3\", \"45\"", start, [this] { SelectFrom(1, 1); }, "45", "13:20", RefusedWhileTyping("145:20"), {}},
+        {"the \"3\", \"4\", Right, \"5\"", start, [this] { SelectFrom(1, 1); }, "4>5", "14:05", "",
+         {QTime(14, 20), QTime(14, 5)}},
+        {"the \"3\" while a dead key composes, \"4\"", start,
+         [this] {
+             SelectFrom(1, 1);
+             Compose("^");
+             Compose("");
+         },
+         "4", "14:20", "", {QTime(14, 20)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartAt(c.Start);
+        EnterTimeBox(*Box, TTimeEntry::Tab);
+        c.Select();
+        QList<QTime> told;
+        const QMetaObject::Connection listening =
+            QObject::connect(Box, &QTimeEdit::timeChanged, [&](const QTime& time) { told << time; });
+        TypeTimeKeys(c.Keys);
+        EXPECT_EQ(Box->text(), c.Text);
+        EXPECT_EQ(Line(), c.Line);
+        QTest::mouseClick(After, Qt::LeftButton);
+        QObject::disconnect(listening);
+        EXPECT_EQ(told, c.Told);
+        EXPECT_EQ(Box->time(), c.Told.isEmpty() ? c.Start : c.Told.last());
     }
 }
 
@@ -474,12 +619,8 @@ TEST_F(TimeBox, EveryKeyThatChangesTheTextGoesByTheRuleAndAPartLeftEmptyKeepsIts
          "13:20", nullptr, QTime(13, 20)},
         {"Ctrl+A, the context menu's Delete", TTimeEntry::SelectAll, [this] { ChooseFromContextMenu("Delete"); },
          ":", nullptr, QTime(13, 20)},
-        {"the hours selected, the context menu's Cut, \"7\"", TTimeEntry::Tab,
-         [this] {
-             ChooseFromContextMenu("Cu&t");
-             TypeTimeKeys("7");
-         },
-         "07:20", "13", QTime(7, 20)},
+        {"the hours selected, the context menu's Cut", TTimeEntry::Tab, [this] { ChooseFromContextMenu("Cu&t"); },
+         ":20", "13", QTime(13, 20)},
         {"Ctrl+A, Ctrl+C", TTimeEntry::SelectAll, [&] { keys({ctrl(Qt::Key_C)}); }, "13:20", "13:20", QTime(13, 20)},
         {"End, Ctrl+Backspace", TTimeEntry::Tab, [&] { keys({plain(Qt::Key_End), ctrl(Qt::Key_Backspace)}); },
          "13:20", nullptr, QTime(13, 20)},
@@ -494,8 +635,9 @@ TEST_F(TimeBox, EveryKeyThatChangesTheTextGoesByTheRuleAndAPartLeftEmptyKeepsIts
             QObject::connect(Box, &QTimeEdit::timeChanged, [&](const QTime& time) { told << time; });
         c.Do();
         EXPECT_EQ(Box->text(), c.Text);
-        if (c.Copied)
+        if (c.Copied) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Copied);
+        }
         EXPECT_EQ(told, QList<QTime>());
         EXPECT_EQ(Line(), "");
         QTest::mouseClick(After, Qt::LeftButton);
