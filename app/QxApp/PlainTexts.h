@@ -8,7 +8,9 @@ namespace Quorix {
 // written. Labels and message boxes take the plain format for that; a tooltip has no format of its
 // own and is read as markup when it looks like markup.
 
-// The tooltip that shows the text as written, line ends included.
+// The tooltip that shows the text as written, line ends included and nowhere else broken, as
+// Qt shows a plain one. A hint that quotes a text of unbounded length quotes a piece of it
+// (QuotedPiece).
 QString PlainToolTip(const QString& text);
 
 // The caption of a button, tab, group box, menu entry or label with a buddy that shows the text as

@@ -151,7 +151,7 @@ QString BuildCellHint(const std::vector<const TFirmwareHistory*>& criticalUpgrad
 QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules)
 {
     if (column == TTreeColumn::tcName)
-        return module.Remark();
+        return QuotedPiece(module.Remark());
     if (column != TTreeColumn::tcAddress)
         return {};
     const TAddressCheck check = CheckAddresses(module, modules);

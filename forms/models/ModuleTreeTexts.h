@@ -56,7 +56,8 @@ QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTex
 QStringList ModuleCellTextForms(TTreeColumn column, const TTypeSuffixes& suffixes = {});
 // The status column (tcType) of a channel holds its status text while online.
 QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
-// The hint of a module cell; empty where none is shown.
+// The hint of a module cell; empty where none is shown. The name's hint quotes a piece of the
+// module's remark.
 QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules);
 
 // The image of a module's build cell once the firmware catalogue is published: 54 when this

@@ -13,6 +13,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/Relays.h"
+#include "Quorix/Format.h"
 #include "Quorix/Utils/Address.h"
 
 #include <QAbstractItemModelTester>
@@ -204,6 +205,19 @@ TEST_F(ModuleTreeModelTest, BuildCellImagesAndHint)
     second.SetCritical("Timer drift");
     EXPECT_EQ(BuildCellHint({&first, &second}),
               "Firmware update recommended\nRelays may stay on\nTimer drift\n\nIn the menu bar select Tools > Firmware updates");
+}
+
+// The hint over a module's name quotes its remark, a long one by a short piece.
+TEST_F(ModuleTreeModelTest, TheNamesHintQuotesTheRemark)
+{
+    TModuleTreeModel model(Project, nullptr);
+    OpenProject();
+    TModule& relays = *Project.Modules().GetByAddress(0x10);
+    const QModelIndex name = model.IndexOfModule(&relays);
+    relays.SetRemark(QStringLiteral("Fed from panel 2\nby the door"));
+    EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(), relays.Remark());
+    relays.SetRemark(QString(100000, u'x'));
+    EXPECT_EQ(model.data(name, Qt::ToolTipRole).toString(), QuotedPiece(relays.Remark()));
 }
 
 TEST(ModuleTreeFilter, ChannelsAndModulesShownByTheRules)
