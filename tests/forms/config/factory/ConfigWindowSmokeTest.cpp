@@ -26,6 +26,8 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Blocks/SettingPackets.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Models/Dali.h"
@@ -47,6 +49,7 @@
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
 #include "support/ProgramBits.h"
+#include "support/ShortcutMarks.h"
 #include "support/TestHome.h"
 #include "support/TimeTyping.h"
 #include "support/UiThread.h"
@@ -185,6 +188,15 @@ void NameDaliDevice(TModule& module)
         dali->Device(0).SetCaption(QStringLiteral("Kitchen"));
         module.Serialize();
     }
+}
+
+// Every channel bears a name with an "&", which the window's captions show as written.
+void NameChannelsWithAmpersands(TModule& module)
+{
+    int i = 0;
+    for (TChannel* channel : module.Channels())
+        channel->SetCaption(NamesWithAmpersand().at(i++ % NamesWithAmpersand().size()));
+    module.Serialize();
 }
 
 // While the DALI gateway's window is open: device 1 is found as a colour device and its page is
@@ -406,6 +418,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             ASSERT_NE(module, nullptr);
             ASSERT_TRUE(CanConfigureModule(*module));
             NameDaliDevice(*module);
+            NameChannelsWithAmpersands(*module);
             const TRawMemory before = ImageOf(*module);
             TRawMemory atClose;
             bool looked = false;
