@@ -15,7 +15,7 @@ namespace QuorixTest {
 // Names that tests give modules and channels, each with an "&" that a caption must show.
 inline const QStringList& NamesWithAmpersand()
 {
-    static const QStringList names{QStringLiteral("R&D x"), QStringLiteral("Bed & bath")};
+    static const QStringList names{QStringLiteral("R&D x"), QStringLiteral("Bed & bath"), QStringLiteral("&Gate")};
     return names;
 }
 
@@ -63,7 +63,7 @@ inline QStringList NamesReadAsShortcutMarks(const QWidget& widget)
     QStringList found;
     for (const QString& caption : ShortcutCaptions(widget))
         for (const QString& name : NamesWithAmpersand())
-            if (caption.contains(name))
+            if (caption.contains(name) && !DrawnCaption(caption).contains(name))
                 found << caption;
     return found;
 }

@@ -19,6 +19,7 @@
 #include "Quorix/Core/Module/Module.h"
 
 #include "support/MarkupLabels.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/ShortcutMarks.h"
 #include "support/WindowLook.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -71,6 +73,7 @@ const QString Unit = QStringLiteral("<b>x");
 // Names that Qt would take for a shortcut mark in a caption.
 const QString Ampersand = NamesWithAmpersand().at(0);
 const QString SpacedAmpersand = NamesWithAmpersand().at(1);
+const QString LeadingAmpersand = NamesWithAmpersand().at(2);
 
 // The captions of the window that Qt reads for a shortcut mark, as drawn.
 QString DrawnCaptions(const QWidget& window)
@@ -149,10 +152,18 @@ TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
         main.OpenOperateWindow(relays, {});
         return *main.OperateWindowOf(relays);
     };
-    // The module's configuration window as the main window opens it, its captions as drawn.
-    const auto configure = [](TMainForm& main, uint8_t address, const QString& name) {
+    // The module's configuration window as the main window opens it, its captions as drawn; a name
+    // typed first into the field of the object name given, over what it held.
+    const auto configure = [](TMainForm& main, uint8_t address, const QString& name, const QString& field = {},
+                              const QString& typed = {}) {
         QString captions;
         SetDialogAnswerer([&](QDialog& window) {
+            if (!field.isEmpty()) {
+                auto* edit = window.findChild<QLineEdit*>(field);
+                ShowTabsOf(*edit);
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+            }
             SaveScreenshot(window, name);
             captions = DrawnCaptions(window);
             window.reject();
@@ -216,6 +227,16 @@ TEST_F(TextsAsWritten, EveryRoadShowsTheCharactersStored)
          [&](TMainForm& main) { return configure(main, 0x41, QStringLiteral("MarkedWeatherStation")); }},
         {"the 0-10 V dimmer's channel tab", SpacedAmpersand,
          [&](TMainForm& main) { return configure(main, 0x42, QStringLiteral("MarkedZeroTenVoltDimmer")); }},
+        {"a name typed for an analog sensor, on its tab", LeadingAmpersand,
+         [&](TMainForm& main) {
+             return configure(main, 0x40, QStringLiteral("MarkedAnalogModuleTyped"), QStringLiteral("txtSensorName"),
+                              LeadingAmpersand);
+         }},
+        {"a name typed for a 0-10 V channel, on its tab", LeadingAmpersand,
+         [&](TMainForm& main) {
+             return configure(main, 0x42, QStringLiteral("MarkedZeroTenVoltDimmerTyped"),
+                              QStringLiteral("txtChannelName"), LeadingAmpersand);
+         }},
         {"Project Information's date of change", DateModified,
          [&](TMainForm& main) {
              TProjectInfoDialog dialog(&main, main.Project());
