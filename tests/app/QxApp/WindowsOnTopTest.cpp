@@ -75,8 +75,9 @@ TEST_F(WindowsOnTop, ABoxBelongsToTheActiveWindowAndOpensAboveTheWindowsOnTop)
             answered = true;
             EXPECT_EQ(box.parentWidget(), c.Owner) << c.Name;
             EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.OwnOnTop) << c.Name;
-            if (OnTop.isVisible() && !OnTop.isMinimized())
+            if (OnTop.isVisible() && !OnTop.isMinimized()) {
                 EXPECT_TRUE(OpensAbove(box, OnTop)) << c.Name;
+            }
             EXPECT_EQ(box.text(), QStringLiteral("Remove the selected group(s)?")) << c.Name;
             return QMessageBox::No;
         });

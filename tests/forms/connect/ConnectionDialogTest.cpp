@@ -325,8 +325,9 @@ TEST_F(ConnectionDialogTest, CodePageFieldsLeaveOutWhatTheyCannotHoldAndSaySo)
         EXPECT_EQ(notice ? notice->text() : QString(),
                   masked ? QStringLiteral("This field left out what it cannot store.")
                          : QString::fromUtf16(u"This field cannot store \"€\": it was left out."));
-        if (left)
+        if (left) {
             EXPECT_EQ(EditNotice(*left), nullptr) << "the field the focus left says no more";
+        }
         left = &field;
     };
     const auto enterIn = [&enter](QLineEdit& field, const char* text, bool masked = false) {

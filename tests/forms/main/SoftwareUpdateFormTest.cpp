@@ -64,8 +64,9 @@ TEST(SoftwareUpdateForm, LinksTheDownloadPageOfTheSettingsOnlyWhenOneIsSet)
         int result = -1;
         SetDialogAnswerer([&](QDialog& dialog) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            if (c.Screenshot)
+            if (c.Screenshot) {
                 EXPECT_TRUE(SaveScreenshot(dialog, c.Screenshot));
+            }
             if (auto* link = dialog.findChild<QLabel*>("lblDownload")) {
                 EXPECT_TRUE(link->isVisible());
                 linkText = link->text();

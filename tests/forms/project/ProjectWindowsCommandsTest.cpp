@@ -159,8 +159,9 @@ TEST_F(ProjectWindowsCommandsTest, TheGatewayFieldsKeepWhatTheProjectFileCanStor
             EXPECT_EQ(box->text(), "abc");
             const auto* notice = qobject_cast<const QLabel*>(EditNotice(*box));
             EXPECT_EQ(notice ? notice->text() : QString(), field.Notice);
-            if (left)
+            if (left) {
                 EXPECT_EQ(EditNotice(*left), nullptr) << "the field the focus left says no more";
+            }
             left = box;
             SaveScreenshot(dialog, QStringLiteral("ProjectInfoRefused_") + QString::fromLatin1(field.Name));
         }

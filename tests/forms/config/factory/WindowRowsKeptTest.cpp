@@ -486,8 +486,9 @@ TEST_F(WindowRowsKept, EveryFieldOfAListsDialogComesBackFromTheModuleAsSet)
         InWindow(*read, [&](TConfigForm& window) { open(window, c.Shown); });
         DialogWork = {};
         for (const auto& [name, value] : set)
-            if (!c.ProjectsOwn || name != c.ProjectsOwn)
+            if (!c.ProjectsOwn || name != c.ProjectsOwn) {
                 EXPECT_EQ(shown[name].toStdString(), value.toStdString()) << name << " is not kept";
+            }
         reopened.Close();
     }
     EXPECT_TRUE(Said.isEmpty()) << Said.join(u'\n').toStdString();
