@@ -228,7 +228,7 @@ TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
     constexpr int StatusByte = 49;
     auto& motion = Bus.Add(std::make_unique<TSimulatedMotionSensor>(TModuleType::KMQ41, 0x40, 0x0140, 0x2051,
                                                                     std::vector<uint8_t>(512, 0)));
-    motion.ProgramStatusAddress = StatusByte;
+    motion.ProgramStatusAddresses = {StatusByte};
     Bus.Add(std::make_unique<TSimulatedDoorBellInterface>(0x41, 0x0141, 0x1817, std::vector<uint8_t>(512, 0)));
     const auto motionBits = [&](const TPacket& command) { return Ask(command, 1).at(0).at(6); };
     const auto bellBits = [&](const TPacket& command) { return Ask(command, 1).at(0).at(4); };
@@ -265,18 +265,18 @@ TEST_F(SimulatedBus, ProgramSettingsSentAsCommandsComeBackInTheStatus)
 }
 
 // A clock request is answered with the time and date that the bus set last, and with the daylight
-// saving the module keeps: in its program-status byte where it has one, else apart (on from the
-// factory); the bus's daylight savings frame sets it.
+// saving the module keeps: in its program-status bytes where it has them (every copy alike), else
+// apart (on from the factory); the bus's daylight savings frame sets it.
 TEST_F(SimulatedBus, AClockRequestTellsTheTimeTheBusSetAndTheDaylightSavingTheModuleKeeps)
 {
-    auto& kept = Bus.Add({TModuleType::KMQ22, 0x22, 0x0A0C, 0x1409, 0x00, {0x35}});
-    kept.ProgramStatusAddress = 0;
+    auto& kept = Bus.Add({TModuleType::KMQ29, 0x22, 0x0A0C, 0x2205, 0x00, {0x35, 0x00, 0x35}});
+    kept.ProgramStatusAddresses = {0, 2};
     const auto daylightSaving = [&](uint8_t address) {
         return Ask(Frame(TPriority::yqLow, address, {Cmd::ClockRequest}), 3).at(2);
     };
     EXPECT_EQ(daylightSaving(0x21), Bytes("AF 01"));
     EXPECT_EQ(daylightSaving(0x22), Bytes("AF 00"));
-    kept.Memory[0] = 0x75;
+    kept.Memory = {0x75, 0x00, 0x75};
     EXPECT_EQ(daylightSaving(0x22), Bytes("AF 01"));
 
     for (const TPacket& frame : {Frame(TPriority::yqLow, 0x00, {Cmd::RealtimeClockStatus, 6, 2, 5}),
@@ -285,7 +285,7 @@ TEST_F(SimulatedBus, AClockRequestTellsTheTimeTheBusSetAndTheDaylightSavingTheMo
         Client.Write(frame);
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x21, {Cmd::ClockRequest}), 3),
               (std::vector<std::vector<uint8_t>>{Bytes("D8 06 02 05"), Bytes("B7 1F 03 07 E8"), Bytes("AF 00")}));
-    EXPECT_EQ(kept.Memory[0], 0x35);
+    EXPECT_EQ(kept.Memory, (std::vector<uint8_t>{0x35, 0x00, 0x35}));
 }
 
 // Forced on and off, and their cancels, as each family's status reports them: a forced output is

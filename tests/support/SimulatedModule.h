@@ -99,20 +99,22 @@ public:
 
     // The program bits of its status frames (bits 0-1 the active program, 2 alarm 1 on, 3 alarm 1
     // in its group, 4 alarm 2 on, 5 alarm 2 in its group, 6 sunrise steps on, 7 sunset steps on):
-    // those a test sets, else ActiveProgram with the switches of the program-status byte at
-    // ProgramStatusAddress of its memory, as a module answers from what it keeps (a module without
-    // that byte keeps them apart, all off at first). The commands above change them (and that byte).
+    // those a test sets, else ActiveProgram with the switches of the program-status bytes at
+    // ProgramStatusAddresses of its memory, as a module answers from what it keeps (a module without
+    // such a byte keeps them apart, all off at first). The commands above change them (and every
+    // copy of that byte: a module with one per output, such as a blind module, keeps them alike).
     std::optional<uint8_t> ProgramBits;
-    int ProgramStatusAddress = -1;
+    std::vector<int> ProgramStatusAddresses;
     uint8_t ActiveProgram = 1;
     uint8_t ReportedProgramBits() const
     {
         if (ProgramBits)
             return *ProgramBits;
         // The stored byte: bit 0 alarm 1 on, 1 alarm 1 in its group, 2 and 3 alarm 2, 4 sunrise, 5 sunset.
-        const uint8_t switches = ProgramStatusAddress >= 0 ? Byte(ProgramStatusAddress) : FSwitches;
+        const uint8_t switches = KeepsProgramStatus() ? Byte(ProgramStatusAddresses.front()) : FSwitches;
         return uint8_t((switches & 0x3F) << 2 | (ActiveProgram & 0x03));
     }
+    bool KeepsProgramStatus() const { return !ProgramStatusAddresses.empty(); }
     // The data byte of its module status (0xED) that carries its program bits, for the families
     // whose status frames have no place of their own for them (ProgramStatusFrames); -1: none.
     int ProgramBitsByte = -1;
@@ -127,20 +129,20 @@ public:
 
     // Its clock: the time it started at first, then as the date and time frames (to address 0) set it.
     QDateTime Clock() const { return FClockSetTo.addMSecs(FClockRunning.elapsed()); }
-    // Daylight saving as it keeps it: in bit 6 of its program-status byte where it has one, else
+    // Daylight saving as it keeps it: in bit 6 of its program-status bytes where it has them, else
     // apart (on, as the factory sets it). The daylight savings frame to address 0 sets it.
     bool DaylightSavings() const
     {
-        return ProgramStatusAddress >= 0 ? (Byte(ProgramStatusAddress) & DaylightSavingBit) != 0 : FDaylightSavings;
+        return KeepsProgramStatus() ? (Byte(ProgramStatusAddresses.front()) & DaylightSavingBit) != 0
+                                    : FDaylightSavings;
     }
     void SetDaylightSavings(bool on)
     {
-        if (ProgramStatusAddress < 0) {
+        if (!KeepsProgramStatus()) {
             FDaylightSavings = on;
             return;
         }
-        const uint8_t others = Byte(ProgramStatusAddress) & ~DaylightSavingBit;
-        SetByte(ProgramStatusAddress, uint8_t(others | (on ? DaylightSavingBit : 0)));
+        SetProgramStatus(on ? DaylightSavingBit : 0, DaylightSavingBit);
     }
 
     // The memory byte, or 0xFF beyond the image.
@@ -385,10 +387,17 @@ private:
         }
         ActiveProgram = running & ProgramBitsActive;
         const auto switches = uint8_t(running >> 2);
-        if (ProgramStatusAddress >= 0)
-            SetByte(ProgramStatusAddress, uint8_t((Byte(ProgramStatusAddress) & ~0x3F) | switches));
+        if (KeepsProgramStatus())
+            SetProgramStatus(switches, 0x3F);
         else
             FSwitches = switches;
+    }
+
+    // The bits of mask as bits has them, in every copy of its program-status byte.
+    void SetProgramStatus(uint8_t bits, uint8_t mask)
+    {
+        for (const int address : ProgramStatusAddresses)
+            SetByte(address, uint8_t((Byte(address) & ~mask) | (bits & mask)));
     }
 
     // The alarm clock's number (1 or 2); 0 for a frame too short or of another number.
@@ -423,7 +432,7 @@ private:
             return;
         if (ReportedProgramBits() & InGroupBit(number))
             TakeAlarmClock(broadcast, true);
-        else if (ProgramStatusAddress < 0)
+        else if (!KeepsProgramStatus())
             FHeldGroupAlarms[std::size_t(number - 1)] = broadcast;
     }
 

@@ -189,7 +189,7 @@ TServer::TServer(quint16 port) : FBus(port)
             // module status where its model reads them (when its family's frames have no place of
             // their own for them).
             const std::vector<int32_t> status = model->ProgramStatusAddresses();
-            module->ProgramStatusAddress = status.empty() ? -1 : status.front();
+            module->ProgramStatusAddresses.assign(status.begin(), status.end());
             if (auto* programs = dynamic_cast<Quorix::IPrograms*>(model.get()))
                 module->ProgramBitsByte = programs->GetProgramStatusPacketNum();
             FBootloaders.Add(FBus.Add(std::move(module)));

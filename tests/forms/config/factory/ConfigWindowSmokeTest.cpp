@@ -515,7 +515,7 @@ TEST_F(SimulatedInstallationWindows, LookingAtEveryModuleOnlineChangesNoByte)
                     EXPECT_EQ(shown->text(), stored ? "Active" : "Inactive") << label;
                 }
             };
-            if (simulated.ProgramStatusAddress >= 0) {
+            if (simulated.KeepsProgramStatus()) {
                 shows("lblStatusAlarm1", GetAlarm1FromInterface(module).Enabled());
                 shows("lblStatusAlarm2", GetAlarm2FromInterface(module).Enabled());
                 shows("lblSunriseStatus", GetSolarCalendarFromInterface(module).Sunrise());

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QTime>
+
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -147,7 +150,7 @@ protected:
         Simulated = &Bus.Simulated.Add(
             std::make_unique<TFamilyModule>(GetParam(), model->Memory().ReadArray(0, model->Memory().Size())));
         const std::vector<int32_t> places = model->ProgramStatusAddresses();
-        Simulated->ProgramStatusAddress = places.empty() ? -1 : places.front();
+        Simulated->ProgramStatusAddresses.assign(places.begin(), places.end());
         ASSERT_TRUE(Bus.Connect(0));
         ASSERT_TRUE(Bus.Detect(FamilyAddress, FamilyAddress, 1, 10000));
         Module = Bus.Installation.Modules().GetByAddress(FamilyAddress);
@@ -309,9 +312,9 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     EXPECT_EQ(SwitchBitsOf(*Module), running & Reported(GetParam()));
 }
 
-// The bus switched the module's daylight saving off: its clock answer is taken as a read of it, into
-// the image's program-status bytes too, so that nothing is left to write and a window closed without
-// an edit changes no byte.
+// The date and time sent to every module switched the module's daylight saving off: its clock answer
+// is taken as a read of it, into the image's program-status bytes too, so that nothing is left to
+// write and a window closed without an edit changes no byte. A read brings the same.
 TEST_P(ProgramSwitchesOnline, TheClockAnswersDaylightSavingIsTakenAsARead)
 {
     auto* time = dynamic_cast<ITime*>(Module);
@@ -321,7 +324,8 @@ TEST_P(ProgramSwitchesOnline, TheClockAnswersDaylightSavingIsTakenAsARead)
     TRawMemory expected = Image();
     for (const int32_t place : Places)
         expected[std::size_t(place)] &= ~DaylightSavingBit;
-    Simulated->SetDaylightSavings(false);
+    Bus.Installation.Tx_DateTime(QDate(2025, 11, 3), QTime(10, 15), false);
+    ASSERT_TRUE(WaitUntil([&] { return !Simulated->DaylightSavings(); }, 10000));
     Tx_ClockRequest(*Module);
     ASSERT_TRUE(WaitUntil([&] { return !time->GetTimeCollection().DaylightSavigns(); }, 10000));
     EXPECT_EQ(Image(), expected);
@@ -329,6 +333,11 @@ TEST_P(ProgramSwitchesOnline, TheClockAnswersDaylightSavingIsTakenAsARead)
         EXPECT_EQ(Module->Memory().SnapshotData(place), expected[std::size_t(place)]) << place;
     Module->Serialize();
     EXPECT_EQ(Image(), expected);
+    EXPECT_FALSE(Module->Memory().HasChanges());
+
+    ASSERT_TRUE(RunTransfer(*Module, false));
+    EXPECT_EQ(Image(), expected);
+    EXPECT_FALSE(time->GetTimeCollection().DaylightSavigns());
     EXPECT_FALSE(Module->Memory().HasChanges());
 }
 
