@@ -350,7 +350,7 @@ void TFirmwareUpgradeSelectionForm::FillModuleTree()
         facts.Critical = !FCatalogue.GetCriticalUpgradesFromCurrentBuild(module->TypeId(), facts.Build).empty();
         facts.AllowSameFirmwareUpdate = FOptions.AllowSameFirmwareUpdate;
         facts.Detected = module->Detected();
-        facts.HasChanges = module->Memory().HasChanges();
+        facts.HasChanges = module->HasChanges();
         const QString hint = InapplicableHint(InapplicableFactsOf(*module, connection));
         facts.Inapplicable = !hint.isEmpty();
         const TUpgradeOffer offer = ClassifyUpgrade(facts);

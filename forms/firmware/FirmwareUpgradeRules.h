@@ -62,7 +62,7 @@ struct TUpgradeFacts
     bool Critical = false; // a newer known build is marked critical
     bool AllowSameFirmwareUpdate = false;
     bool Detected = false;
-    bool HasChanges = false;     // its memory image has changes not written yet
+    bool HasChanges = false;     // it has changes not written yet
     bool Inapplicable = false;   // InapplicableHint gave a text
 };
 

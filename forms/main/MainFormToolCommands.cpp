@@ -32,7 +32,6 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/Format.h"
-#include "Quorix/IO/Packet.h"
 #include "Quorix/Translate.h"
 
 #include <QStringList>
@@ -237,9 +236,7 @@ void TMainForm::ResetToFactoryDefaults()
             // A module that did not receive its defaults in full is not told to take them up.
             if (!written.contains(module))
                 continue;
-            const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
-            for (int i = 0; packets && i < packets->Count(); ++i)
-                module->Send(*packets->Packet(i));
+            module->SendApplyPackets();
             LockAllChannels(*module, false);
             SetProgramStepsEnabled(*module, true);
         }

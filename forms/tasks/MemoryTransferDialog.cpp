@@ -16,7 +16,6 @@
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
-#include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
@@ -331,13 +330,8 @@ void TMemoryTransferDialog::ApplyConfiguration()
     int totalWait = 0;
     // Only a module whose new settings arrived in full is told to take them.
     for (TModule* module : FModules) {
-        if (!FWritten.contains(module))
-            continue;
-        const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
-        for (int i = 0; packets && i < packets->Count(); ++i) {
-            module->Send(*packets->Packet(i));
-            totalWait += ApplyWaitPerPacket;
-        }
+        if (FWritten.contains(module))
+            totalWait += module->SendApplyPackets() * ApplyWaitPerPacket;
     }
     FApplyClock.start();
     if (totalWait == 0) {
@@ -443,7 +437,7 @@ void TMemoryTransferDialog::BusLost()
 
 bool TMemoryTransferDialog::LeftToWrite(const TModule& module) const
 {
-    return !Written(module) && module.Memory().HasChanges();
+    return !Written(module) && module.HasChanges();
 }
 
 bool TMemoryTransferDialog::End()

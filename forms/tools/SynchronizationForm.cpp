@@ -233,7 +233,7 @@ void TSynchronizationForm::BuildList()
             item->setIcon(scModule, ModuleNodeIcon(*FContext.Resources, *module));
         if (active) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(scModule, module->Memory().HasChanges() ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(scModule, module->HasChanges() ? Qt::Checked : Qt::Unchecked);
         }
         (active ? FActiveRoot : FInactiveRoot)->addChild(item);
         module->SetSynchronizationState(supported ? TSynchronizationState::ssNone

@@ -370,7 +370,7 @@ void TSetConsumptionDialog::SetChannel(TChannel* channel)
     QString hint;
     if (!module.Quorix() || !module.Quorix()->Online())
         text = hint = Tr(ConsumptionContext, "Connect to the bus to display the status");
-    else if (module.Memory().HasChanges()) {
+    else if (module.HasChanges()) {
         text = Tr(ConsumptionContext, "Synchronize required");
         hint = Tr(ConsumptionContext, "Make sure you synchronize the module before using the counter!");
     }

@@ -154,7 +154,7 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
 
 void TConfigFormClockAlarms::BindFields()
 {
-    for (const TAlarmControls& c : FAlarms) {
+    for (TAlarmControls& c : FAlarms) {
         TAlarm& alarm = *c.Alarm;
         Binder()
             .Bind(c.WakeUp, [&alarm] { return alarm.WakeUpTime().Time(); },
@@ -164,15 +164,20 @@ void TConfigFormClockAlarms::BindFields()
             .Bind(c.BedTime, [&alarm] { return alarm.BedTime().Time(); },
                   [&alarm](const QTime& time) { alarm.BedTime().SetTo(time.hour(), time.minute()); })
             .AtOnce();
-        Binder().Bind(c.Group, [&alarm] { return alarm.Global(); }, [&alarm](bool member) { alarm.SetGlobal(member); })
-            .AtOnce();
+        c.GroupRow = &Binder()
+                          .Bind(c.Group, [&alarm] { return alarm.Global(); },
+                                [&alarm](bool member) { alarm.SetGlobal(member); })
+                          .AtOnce();
     }
 }
 
 void TConfigFormClockAlarms::StatusChanged(const TStatusSource&)
 {
-    for (const TAlarmControls& c : FAlarms)
+    for (const TAlarmControls& c : FAlarms) {
         c.Status->setText(ActiveText(c.Alarm->Enabled()));
+        if (c.GroupRow)
+            c.GroupRow->Reload();
+    }
 }
 
 TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)

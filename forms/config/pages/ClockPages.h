@@ -51,7 +51,8 @@ private:
 
 // The module's two alarm clocks: their times and alarm-group membership, rows that go into the model
 // as the user edits them (the window's program steps take their times from it), and whether their
-// program steps run (from the module's status). Sends nothing.
+// program steps run (from the module's status). A membership the user has not edited follows the
+// module's status. Sends nothing.
 // Laid out by hand: each alarm's box shows the state of its program steps above its rows, and the two
 // boxes stand side by side.
 class TConfigFormClockAlarms : public TBoundPart
@@ -73,6 +74,7 @@ private:
         TTimeBox* WakeUp;
         TTimeBox* BedTime;
         QCheckBox* Group;
+        TFieldRow* GroupRow = nullptr;
     };
     QWidget* CreateAlarmBox(int number, TAlarm& alarm);
 

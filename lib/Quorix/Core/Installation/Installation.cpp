@@ -96,7 +96,7 @@ bool TQuorix::HasDuplicateAddresses() const
 
 bool TQuorix::HasChanges() const
 {
-    return std::any_of(FModules->begin(), FModules->end(), [](const TModule* m) { return m->Memory().HasChanges(); });
+    return std::any_of(FModules->begin(), FModules->end(), [](const TModule* m) { return m->HasChanges(); });
 }
 
 void TQuorix::RequestStatus()

@@ -66,7 +66,7 @@ public:
     bool HasUndetectedModules() const;
     // Some module has no main address, or some address other than 0xFF is held by two slots.
     bool HasDuplicateAddresses() const;
-    // The memory image of some module has changes.
+    // Some module has changes still to write (TModule::HasChanges).
     bool HasChanges() const;
 
     // "Interface status" to address 0.

@@ -205,4 +205,14 @@ void TKMQ47::DoDeserialize(int targetBuild)
     FPrograms.SetReportedSwitches(FPrograms.Switches());
 }
 
+bool TKMQ47::HasUnsentSettings() const
+{
+    return FPrograms.Switches() != FPrograms.ReportedSwitches();
+}
+
+void TKMQ47::SettingsSent()
+{
+    FPrograms.SetReportedSwitches(FPrograms.Switches());
+}
+
 } // namespace Quorix

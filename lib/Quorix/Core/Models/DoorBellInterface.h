@@ -98,6 +98,9 @@ protected:
     void DoFactoryDefaults() override;
     void DoSerialize(int targetBuild) override;
     void DoDeserialize(int targetBuild) override;
+    // The switches of the alarms and the sun calendar: the image has no place for them.
+    bool HasUnsentSettings() const override;
+    void SettingsSent() override;
 
 private:
     void SetFactoryCaptions();

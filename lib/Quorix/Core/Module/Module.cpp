@@ -347,6 +347,21 @@ std::unique_ptr<TPacketArray> TModule::GetApplyPackets()
     return packets;
 }
 
+int TModule::SendApplyPackets()
+{
+    const std::unique_ptr<TPacketArray> packets = GetApplyPackets();
+    const int count = packets ? packets->Count() : 0;
+    for (int i = 0; i < count; ++i)
+        Send(*packets->Packet(i));
+    SettingsSent();
+    return count;
+}
+
+bool TModule::HasChanges() const
+{
+    return FMemory->HasChanges() || HasUnsentSettings();
+}
+
 void TModule::DoTranslatePacket(const TPacket&) {}
 void TModule::HandleModuleType(const TPacket&) {}
 void TModule::HandleModuleStatus(const TPacket&) {}

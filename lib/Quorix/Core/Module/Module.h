@@ -174,6 +174,13 @@ public:
     void FactoryDefaults();
     // The packets that put the configuration into effect; the caller owns the list.
     virtual std::unique_ptr<TPacketArray> GetApplyPackets();
+    // Sends them: a setting that travels only with them is the module's from then on. The number
+    // of packets sent.
+    int SendApplyPackets();
+    // Changes still to write: bytes of the image the module has not confirmed, or a setting that
+    // has no place in the image, travels only with the apply packets and was changed since the
+    // module last told or was sent it.
+    bool HasChanges() const;
 
     // Memory transfers, driven by the module's replies and the time-out timer. A read fills the
     // memory image and ends with Deserialize; a write sends the changed (or, unless
@@ -264,6 +271,11 @@ protected:
     virtual void DoFactoryDefaults();
     virtual void DoDeserialize(int targetBuild);
     virtual void DoSerialize(int targetBuild);
+    // A model with settings that have no place in its image and travel only with the apply
+    // packets: whether one changed since the module last told or was sent it, and that they have
+    // just been sent.
+    virtual bool HasUnsentSettings() const { return false; }
+    virtual void SettingsSent() {}
 
     void SetTerminator(bool value) { FTerminator = value; }
 

@@ -36,8 +36,8 @@ public:
     // The switches of its alarms and solar calendar (ProgramSwitches).
     uint8_t Switches() const { return ProgramSwitches(*FAlarm1, *FAlarm2, *FSolarCalendar); }
     // For a model whose image has no program-status byte: the switches as the module last reported
-    // them, or as they were when the collection was made or its model last read. A switch that
-    // differs from them is the user's and not written yet.
+    // them, or as they were when the collection was made, its model last read or its apply packets
+    // last sent. A switch that differs from them is the user's and not written yet.
     uint8_t ReportedSwitches() const { return FReportedSwitches; }
     void SetReportedSwitches(uint8_t value) { FReportedSwitches = value; }
 
