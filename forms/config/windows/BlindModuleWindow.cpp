@@ -208,7 +208,10 @@ QWidget* TConfigFormQ76::CreateAlarmBox(int number)
     connect(c.BedTimeOffset, &QSpinBox::editingFinished, this, [&alarm, spin = c.BedTimeOffset] {
         alarm.BedTime().SetOffset(uint8_t(spin->value()));
     });
-    connect(c.Group, &QCheckBox::clicked, this, [&alarm](bool checked) { alarm.SetGlobal(checked); });
+    connect(c.Group, &QCheckBox::clicked, this, [&alarm, &c](bool checked) {
+        c.GroupClicked = true;
+        alarm.SetGlobal(checked);
+    });
     return box;
 }
 
@@ -334,8 +337,13 @@ void TConfigFormQ76::ShowProgramsEnabled()
 
 void TConfigFormQ76::StatusChanged(const TStatusSource&)
 {
-    FAlarms[0].Status->setText(ActiveText(FBlinds.GetAlarm1().Enabled()));
-    FAlarms[1].Status->setText(ActiveText(FBlinds.GetAlarm2().Enabled()));
+    for (const TAlarmControls& c : FAlarms) {
+        c.Status->setText(ActiveText(c.Alarm->Enabled()));
+        if (!c.GroupClicked) {
+            const QSignalBlocker quiet(c.Group);
+            c.Group->setChecked(c.Alarm->Global());
+        }
+    }
     FSunriseStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunrise()));
     FSunsetStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunset()));
 }

@@ -43,6 +43,8 @@ private:
         TTimeBox* BedTime;
         QSpinBox* BedTimeOffset;
         QCheckBox* Group;
+        // Until the user clicks it, the box follows the module's status.
+        bool GroupClicked = false;
     };
     QWidget* CreateInfoTab();
     QWidget* CreateAlarmsTab();

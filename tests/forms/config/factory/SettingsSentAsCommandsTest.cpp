@@ -1,8 +1,8 @@
 // A setting that has no place in a module's image and reaches the module only as a command (the door
 // bell's alarm groups) counts as a change still to write, on the simulated installation: set in the
 // module's window, Synchronize ticks the module, writes it (the command goes out) and then finds
-// nothing left to write. A second program that opens the project and scans shows, in its window,
-// what the module reports once the window has heard its status.
+// nothing left to write. A second program that opens the project and scans shows, in a module's
+// window, the alarm group the module reports once the window has heard its status.
 #include "FactoryWindowsFixture.h"
 
 #include "forms/config/factory/WindowFactory.h"
@@ -13,6 +13,7 @@
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "support/ModalWindows.h"
+#include "support/ModelEndToEnd.h"
 #include "support/NamedChild.h"
 
 #include <QCheckBox>
@@ -45,9 +46,9 @@ struct TGroupBox
 };
 constexpr TGroupBox GroupBoxes[] = {{"chkGlobal1", 0, 0x08}, {"chkGlobal2", 1, 0x20}};
 
-bool ReportsMember(QuorixSimulatedBus::TServer& server, const TGroupBox& box)
+bool ReportsMember(QuorixSimulatedBus::TServer& server, uint8_t address, const TGroupBox& box)
 {
-    return (server.Bus().Modules().Module(DoorBellAddress)->ReportedProgramBits() & box.InGroup) != 0;
+    return (server.Bus().Modules().Module(address)->ReportedProgramBits() & box.InGroup) != 0;
 }
 
 class SettingsSentAsCommands : public TFactoryWindowsTest
@@ -143,7 +144,7 @@ TEST_F(SettingsSentAsCommands, AnAlarmGroupChangedIsSelectedWrittenAndThenClean)
             EXPECT_EQ(ticked.join(u'|').toStdString(), "Door bell");
             // The module runs it and says so; the model keeps it.
             const TAlarm& alarm = GetProgramsFromInterface(&doorBell).GetProgramCollection().GetAlarm(box.Alarm);
-            EXPECT_TRUE(WaitUntil([&] { return ReportsMember(server, box) == member; }, 10000));
+            EXPECT_TRUE(WaitUntil([&] { return ReportsMember(server, DoorBellAddress, box) == member; }, 10000));
             EXPECT_TRUE(WaitUntil([&] { return alarm.Global() == member; }, 10000));
             EXPECT_FALSE(doorBell.HasChanges());
             ticked.clear();
@@ -152,33 +153,42 @@ TEST_F(SettingsSentAsCommands, AnAlarmGroupChangedIsSelectedWrittenAndThenClean)
     }
 }
 
-// The second program has not heard the status that says the door bell is in alarm group 1 when it
-// opens the door bell's window; the window asks for it and then shows the membership.
+// The second program has not heard the status that says the module is in alarm group 1 when it
+// opens the module's window (the door bell, whose image has no place for it, and a blind module, whose
+// image in the project says otherwise); the window asks for it and then shows the membership.
 TEST_F(SettingsSentAsCommands, TheWindowShowsTheGroupTheStatusReports)
 {
     QuorixSimulatedBus::TServer server(0);
     const QString file = Folder.filePath("Simulated.qzp");
     OpenSimulatedProject(Project, server, file);
-    TModule& doorBell = *Project.Modules().GetByAddress(DoorBellAddress);
-    GetAlarm1FromInterface(&doorBell).SetGlobal(true);
-    doorBell.SendApplyPackets();
-    ASSERT_TRUE(WaitUntil([&] { return ReportsMember(server, GroupBoxes[0]); }, 10000));
+    const uint8_t addresses[] = {DoorBellAddress, 0x14};
+    for (const uint8_t address : addresses) {
+        TModule& module = *Project.Modules().GetByAddress(address);
+        GetAlarm1FromInterface(&module).SetGlobal(true);
+        module.Serialize();
+        ASSERT_TRUE(RunTransfer(module, true));
+        module.SendApplyPackets();
+        ASSERT_TRUE(WaitUntil([&] { return ReportsMember(server, address, GroupBoxes[0]); }, 10000));
+    }
 
     const QString reopened = Folder.filePath("Reopened.qzp");
     ASSERT_TRUE(QFile::copy(file, reopened));
     Second.SetFileName(reopened);
     ASSERT_TRUE(Second.Open());
     ConnectAndScan(Second, server);
-    TModule& seen = *Second.Modules().GetByAddress(DoorBellAddress);
-    const TAlarm& alarm = GetAlarm1FromInterface(&seen);
-    ASSERT_FALSE(alarm.Global());
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
-        InWindow(seen, [&](TConfigForm& window) {
-            ASSERT_TRUE(WaitUntil([&] { return alarm.Global(); }, 10000));
-            EXPECT_TRUE(Child<QCheckBox>(window, "chkGlobal1").isChecked());
-            EXPECT_FALSE(Child<QCheckBox>(window, "chkGlobal2").isChecked());
-        });
+    for (const uint8_t address : addresses) {
+        TModule& seen = *Second.Modules().GetByAddress(address);
+        SCOPED_TRACE(seen.Caption().toStdString());
+        const TAlarm& alarm = GetAlarm1FromInterface(&seen);
+        ASSERT_FALSE(alarm.Global());
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            InWindow(seen, [&](TConfigForm& window) {
+                ASSERT_TRUE(WaitUntil([&] { return alarm.Global(); }, 10000));
+                EXPECT_TRUE(Child<QCheckBox>(window, "chkGlobal1").isChecked());
+                EXPECT_FALSE(Child<QCheckBox>(window, "chkGlobal2").isChecked());
+            });
+        }
+        EXPECT_FALSE(seen.HasChanges());
     }
-    EXPECT_FALSE(seen.HasChanges());
 }
