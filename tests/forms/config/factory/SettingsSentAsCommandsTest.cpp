@@ -12,6 +12,8 @@
 
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Interfaces/Capabilities.h"
 #include "support/ModalWindows.h"
 #include "support/ModelEndToEnd.h"
 #include "support/NamedChild.h"
